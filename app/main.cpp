@@ -1,0 +1,106 @@
+// popquiz: the desktop game, or with --headless the automation driver.
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <iostream>
+#include <memory>
+
+#include "platform/Engine.h"
+#include "platform/LinkOpener.h"
+#include "platform/MemoryStore.h"
+#include "platform/headless/Automation.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "platform/sdl/SdlBackend.h"
+#include "platform/sqlite/SqliteStore.h"
+#include "scenes/Sahneler.h"
+
+namespace {
+
+struct Options {
+  bool headless = false;
+  bool automation = false;
+  std::string dataDir;
+  long long seed = -1;
+  std::string window = "450x800";
+};
+
+std::unique_ptr<pf::Store> OpenStore(const Options& o, bool memoryByDefault, pf::DebugLog*& logSink) {
+  if (o.dataDir.empty() && memoryByDefault) return std::make_unique<pf::MemoryStore>();
+  std::string dir = o.dataDir.empty() ? pf::DefaultDataDir("popquiz") : o.dataDir;
+  return pf::SqliteStore::Open(dir, [&logSink](const std::string& line) {
+    std::fprintf(stderr, "popquiz: %s\n", line.c_str());
+    if (logSink) logSink->Write(line);
+  });
+}
+
+pf::EngineDef Def(pf::Backend& b, pf::Store& s, const Options& o) {
+  pf::EngineDef def;
+  def.backend = &b;
+  def.store = &s;
+  def.seeded = o.seed >= 0;
+  def.seed = static_cast<std::uint32_t>(o.seed);
+  return def;
+}
+
+int RunHeadless(const Options& o) {
+  pf::DebugLog* sink = nullptr;
+  auto store = OpenStore(o, true, sink);
+  pf::HeadlessBackend backend;
+  pf::Engine engine(Def(backend, *store, o));
+  sink = &engine.log();
+  Varliklar varliklar;
+  SahneleriKaydet(engine, varliklar);
+  pf::Automation driver(engine, backend);
+  driver.Settle();
+  return driver.Run(std::cin, std::cout);
+}
+
+int RunDesktop(const Options& o) {
+  pf::SdlBackendDef bd;
+  if (std::sscanf(o.window.c_str(), "%dx%d", &bd.width, &bd.height) != 2 || bd.width < 90 || bd.height < 160 ||
+      bd.width > 8192 || bd.height > 8192) {
+    std::fprintf(stderr, "popquiz: --window wants WIDTHxHEIGHT, e.g. 450x800 (got '%s')\n", o.window.c_str());
+    return 2;
+  }
+  std::string error;
+  auto backend = pf::SdlBackend::Create(bd, error);
+  if (!backend) {
+    std::fprintf(stderr, "popquiz: %s\n", error.c_str());
+    return 1;
+  }
+  pf::DebugLog* sink = nullptr;
+  auto store = OpenStore(o, false, sink);
+  pf::Engine engine(Def(*backend, *store, o));
+  sink = &engine.log();
+  engine.log().echo = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
+  engine.app().openLink = [&engine](const std::string& url) {
+    std::string why;
+    if (!pf::OpenLinkWithDesktop(url, why)) engine.log().Write("cannot open " + url + ": " + why);
+  };
+  Varliklar varliklar;
+  SahneleriKaydet(engine, varliklar);
+  double last = backend->Now();
+  while (!engine.app().quitRequested()) {
+    double now = backend->Now();
+    double dt = std::min(now - last, 0.1);  // a stall must not fast-forward the game
+    last = now;
+    engine.SetWindowAspect(backend->CanvasAspectOfWindow());
+    engine.Frame(dt);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  CLI::App cli{"Pop Quiz: film and music trivia"};
+  cli.add_flag("--headless", o.headless, "run without a window on a virtual clock (implies --automation)");
+  cli.add_flag("--automation", o.automation, "read driver commands on stdin, answer JSON lines on stdout");
+  cli.add_option("--data-dir", o.dataDir, "where record.db is kept (default: $XDG_DATA_HOME/popquiz)");
+  cli.add_option("--seed", o.seed, "seed of the random source")->check(CLI::Range(0LL, 4294967295LL));
+  cli.add_option("--window", o.window, "window size WIDTHxHEIGHT")->capture_default_str();
+  CLI11_PARSE(cli, argc, argv);
+  if (o.headless || o.automation) return RunHeadless(o);
+  return RunDesktop(o);
+}

@@ -1,0 +1,19 @@
+#include "platform/AudioSource.h"
+
+#include "platform/Engine.h"
+
+namespace pf {
+
+void AudioSource::Start() {
+  if (playOnStart) Play();
+}
+
+void AudioSource::Play() {
+  if (clip) ctx().audio().Play(*clip, loop, ctx().time());
+}
+
+void Camera::Awake() {
+  if (aspect <= 0) aspect = ctx().windowAspect();
+}
+
+}  // namespace pf

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/DrawList.h"
+#include "platform/Types.h"
+
+namespace pf {
+
+struct InputEvent {
+  enum class Kind { Tap, Back, Quit };
+  Kind kind = Kind::Tap;
+  float x = 0, y = 0;  // canvas pixels, for taps
+};
+
+// What the engine needs to lay out text; back-ends answer with their font.
+class TextMetrics {
+ public:
+  virtual ~TextMetrics() = default;
+  virtual float Width(std::string_view utf8, float px) = 0;
+  virtual float LineHeight(float px) { return px * 1.25f; }
+};
+
+// Sound output of a back-end. Channels are handed out by the back-end.
+class AudioOut {
+ public:
+  virtual ~AudioOut() = default;
+  virtual void Play(const Clip& clip, bool loop) = 0;
+  virtual void SetMasterVolume(float volume) = 0;
+};
+
+// The narrow seam between the engine and a platform: events in, pixels and
+// sound out. A back-end knows nothing of any game.
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  virtual std::vector<InputEvent> PollEvents() = 0;
+  virtual void Present(const DrawList& list) = 0;
+  virtual TextMetrics& Metrics() = 0;
+  virtual AudioOut& Audio() = 0;
+  virtual double Now() = 0;  // seconds, monotonic
+};
+
+// Width estimate that needs no font: used by the headless back-end.
+class EstimatedMetrics : public TextMetrics {
+ public:
+  float Width(std::string_view utf8, float px) override;
+};
+
+}  // namespace pf

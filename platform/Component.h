@@ -1,0 +1,59 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace pf {
+
+class Engine;
+class Object;
+
+// Base of everything that lives on an object. Operations that the scheduler
+// may call by name are registered with Operation(); Invoke() schedules them.
+class Component {
+ public:
+  Component();
+  virtual ~Component();
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+
+  virtual void Awake() {}
+  virtual void Start() {}
+  virtual void Update() {}
+
+  Object& object() const { return *object_; }
+  Engine& ctx() const;
+
+  // Runs the operation registered under `name` after `delay` seconds, once,
+  // on the main thread. The call dies with this component.
+  void Invoke(std::string_view name, float delay);
+  bool HasOperation(std::string_view name) const;
+  void RunOperation(std::string_view name);
+
+  // Lets bindings and the scheduler notice that the component is gone.
+  std::weak_ptr<void> lifetime() const { return life_; }
+  bool started() const { return started_; }
+
+ protected:
+  void Operation(std::string name, std::function<void()> fn);
+
+ private:
+  friend class Object;
+  friend class Engine;
+  Object* object_ = nullptr;
+  bool started_ = false;
+  std::shared_ptr<int> life_;
+  std::map<std::string, std::function<void()>, std::less<>> ops_;
+};
+
+// Receives taps that reach its object, whatever the object's button says.
+class PointerClickHandler {
+ public:
+  virtual ~PointerClickHandler() = default;
+  virtual void OnPointerClick() = 0;
+};
+
+}  // namespace pf

@@ -1,0 +1,252 @@
+#include "platform/Engine.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+
+#include "platform/AudioSource.h"
+#include "platform/Button.h"
+#include "platform/Component.h"
+#include "platform/Image.h"
+#include "platform/Widgets.h"
+
+namespace pf {
+
+Engine::Engine(const EngineDef& def)
+    : backend_(def.backend),
+      store_(def.store),
+      random_(def.seeded ? def.seed : std::random_device{}()),
+      audio_(def.backend->Audio()),
+      windowAspect_(def.windowAspect) {}
+
+Engine::~Engine() {
+  // Components may look at the engine while they go.
+  roots_.clear();
+}
+
+Object& Engine::CreateRoot(std::string name, Rect r, int layer) {
+  roots_.push_back(std::make_unique<Object>(*this, std::move(name), nullptr));
+  roots_.back()->rect = r;
+  roots_.back()->layer = layer;
+  return *roots_.back();
+}
+
+void Engine::ComponentAdded(Component& c) {
+  toStart_.push_back({c.lifetime(), &c});
+  if (building_) {
+    toAwake_.push_back({c.lifetime(), &c});
+  } else {
+    Guard(&c, "Awake", [&] { c.Awake(); });
+  }
+}
+
+void Engine::QueueDestroy(Object&) { destroyQueued_ = true; }
+
+void Engine::Keep(Object& o) {
+  o.kept_ = true;
+  if (!o.parent_) return;
+  auto& siblings = o.parent_->children_;
+  auto it = std::find_if(siblings.begin(), siblings.end(), [&](auto& p) { return p.get() == &o; });
+  if (it == siblings.end()) return;
+  std::unique_ptr<Object> owned = std::move(*it);
+  siblings.erase(it);
+  owned->rect = owned->ScreenRect();
+  owned->parent_ = nullptr;
+  roots_.push_back(std::move(owned));
+}
+
+void Engine::ReportUnknownOperation(Component& c, std::string_view name) {
+  std::string line = "unknown scheduled operation \"" + std::string(name) + "\" on " + c.object().Path();
+  std::fprintf(stderr, "%s\n", line.c_str());
+  log_.Write(line);
+}
+
+void Engine::Guard(Component* where, const char* what, const std::function<void()>& fn) {
+  try {
+    fn();
+  } catch (const std::exception& e) {
+    std::string line = std::string("exception in ") + what + (where ? " of " + where->object().Path() : "") + ": " +
+                       e.what();
+    std::fprintf(stderr, "%s\n", line.c_str());
+    log_.Write(line);
+  } catch (...) {
+    std::string line = std::string("unknown exception in ") + what;
+    std::fprintf(stderr, "%s\n", line.c_str());
+    log_.Write(line);
+  }
+}
+
+void Engine::Post(std::function<void()> work) {
+  std::lock_guard lock(postMutex_);
+  posted_.push_back(std::move(work));
+}
+
+std::vector<Object*> Engine::RootsInOrder() {
+  std::vector<Object*> out;
+  for (auto& r : roots_) out.push_back(r.get());
+  std::stable_sort(out.begin(), out.end(), [](Object* a, Object* b) { return a->layer < b->layer; });
+  return out;
+}
+
+void Engine::Collect(Object& o, std::vector<Object*>& out, bool activeOnly) {
+  if (activeOnly && !o.activeSelf()) return;
+  out.push_back(&o);
+  for (auto& c : o.children_) Collect(*c, out, activeOnly);
+}
+
+std::vector<Object*> Engine::ActiveObjects() {
+  std::vector<Object*> out;
+  for (Object* r : RootsInOrder()) Collect(*r, out, true);
+  return out;
+}
+
+std::vector<Object*> Engine::FindWithTag(std::string_view tag) {
+  std::vector<Object*> out;
+  for (Object* o : ActiveObjects())
+    if (o->tag == tag) out.push_back(o);
+  return out;
+}
+
+Object* Engine::Find(std::string_view pathOrName) {
+  for (Object* o : ActiveObjects())
+    if (o->name() == pathOrName || o->Path() == pathOrName) return o;
+  return nullptr;
+}
+
+Camera* Engine::MainCamera() {
+  for (auto& r : roots_) {
+    if (r->kept()) continue;
+    std::vector<Object*> all;
+    Collect(*r, all, true);
+    for (Object* o : all)
+      if (auto* cam = o->Get<Camera>()) return cam;
+  }
+  return nullptr;
+}
+
+void Engine::Frame(double dt) {
+  ++frames_;
+  dt_ = float(dt);
+  time_ += dt;
+  scheduler_.SetNow(time_);
+  RunPosted();
+  DeliverInput();
+  StartAndUpdate();
+  scheduler_.Run(time_, [this](Component& c, const std::string& name) {
+    if (c.object().doomed()) return;
+    Guard(&c, name.c_str(), [&] { c.RunOperation(name); });
+  });
+  CarryOutDestroys();
+  LoadPendingScene();
+  Draw();
+}
+
+void Engine::RunPosted() {
+  std::deque<std::function<void()>> work;
+  {
+    std::lock_guard lock(postMutex_);
+    work.swap(posted_);
+  }
+  for (auto& w : work) Guard(nullptr, "posted work", w);
+}
+
+void Engine::DeliverInput() {
+  backDown_ = false;
+  std::vector<InputEvent> events = backend_->PollEvents();
+  events.insert(events.end(), injected_.begin(), injected_.end());
+  injected_.clear();
+  for (auto& e : events) {
+    switch (e.kind) {
+      case InputEvent::Kind::Back: backDown_ = true; break;
+      case InputEvent::Kind::Quit: app_.Quit(); break;
+      case InputEvent::Kind::Tap: Tap(e.x, e.y); break;
+    }
+  }
+}
+
+void Engine::Tap(float x, float y) {
+  auto objects = ActiveObjects();
+  Object* hit = nullptr;
+  for (auto it = objects.rbegin(); it != objects.rend() && !hit; ++it) {
+    Object* o = *it;
+    if (o->doomed() || !o->ScreenRect().Contains(x, y)) continue;
+    auto* img = o->Get<Image>();
+    if ((img && img->raycastTarget) || o->Get<Button>()) hit = o;
+  }
+  // The tap bubbles up to the first object that can take it.
+  for (Object* o = hit; o; o = o->parent()) {
+    auto* button = o->Get<Button>();
+    std::vector<std::pair<std::weak_ptr<void>, PointerClickHandler*>> handlers;
+    for (auto& c : o->components())
+      if (auto* h = dynamic_cast<PointerClickHandler*>(c.get())) handlers.push_back({c->lifetime(), h});
+    if (!button && handlers.empty()) continue;
+    if (button) Guard(button, "click", [&] { button->Click(); });
+    for (auto& [life, h] : handlers)
+      if (!life.expired()) Guard(nullptr, "pointer click", [&] { h->OnPointerClick(); });
+    return;
+  }
+}
+
+void Engine::StartAndUpdate() {
+  AwakeAndStartPending();
+  std::vector<std::pair<std::weak_ptr<void>, Component*>> live;
+  for (Object* o : ActiveObjects())
+    if (!o->doomed())
+      for (auto& c : o->components()) live.push_back({c->lifetime(), c.get()});
+  for (auto& [life, c] : live)
+    if (!life.expired() && c->started_ && !c->object().doomed()) Guard(c, "Update", [c = c] { c->Update(); });
+}
+
+void Engine::AwakeAndStartPending() {
+  auto awake = std::exchange(toAwake_, {});
+  for (auto& [life, c] : awake)
+    if (!life.expired()) Guard(c, "Awake", [c = c] { c->Awake(); });
+  auto start = std::exchange(toStart_, {});
+  for (auto& [life, c] : start) {
+    if (life.expired() || c->started_) continue;
+    if (c->object().doomed()) continue;  // a destroyed object never starts
+    c->started_ = true;
+    Guard(c, "Start", [c = c] { c->Start(); });
+  }
+}
+
+void Engine::Sweep(std::vector<std::unique_ptr<Object>>& list) {
+  std::erase_if(list, [](auto& o) { return o->doomed(); });
+  for (auto& o : list) Sweep(o->children_);
+}
+
+void Engine::CarryOutDestroys() {
+  if (!destroyQueued_) return;
+  destroyQueued_ = false;
+  Sweep(roots_);
+}
+
+void Engine::LoadPendingScene() {
+  if (scenes_.pending_ < 0) return;
+  int n = std::exchange(scenes_.pending_, -1);
+  auto it = scenes_.builders_.find(n);
+  if (it == scenes_.builders_.end()) {
+    log_.Write("no scene " + std::to_string(n));
+    return;
+  }
+  std::erase_if(roots_, [](auto& o) { return !o->kept(); });
+  scenes_.active_ = n;
+  building_ = true;
+  Guard(nullptr, "scene build", [&] { it->second(*this); });
+  building_ = false;
+  AwakeAndStartPending();
+  CarryOutDestroys();
+}
+
+void Engine::Draw() {
+  draw_.Clear();
+  TextMetrics& m = backend_->Metrics();
+  for (Object* o : ActiveObjects()) {
+    Rect screen = o->ScreenRect();
+    for (auto& c : o->components())
+      if (auto* d = dynamic_cast<Drawable*>(c.get())) d->Draw(draw_, screen, m);
+  }
+  backend_->Present(draw_);
+}
+
+}  // namespace pf

@@ -1,0 +1,120 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Backend.h"
+#include "platform/DrawList.h"
+#include "platform/Object.h"
+#include "platform/SceneManager.h"
+#include "platform/Scheduler.h"
+#include "platform/Services.h"
+
+namespace pf {
+
+class Camera;
+class Component;
+
+struct EngineDef {
+  Backend* backend = nullptr;
+  Store* store = nullptr;
+  std::uint32_t seed = 0;
+  bool seeded = false;  // false: a random seed
+  float windowAspect = 9.f / 16.f;
+};
+
+// Owns the objects of the loaded scenes and runs the frame:
+// (1) posted work, (2) input, (3) starts and updates, (4) due calls,
+// (5) destroys and the pending load, (6) draw.
+class Engine {
+ public:
+  explicit Engine(const EngineDef& def);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // Services, reached by components through their context.
+  Store& store() { return *store_; }
+  DebugLog& log() { return log_; }
+  Random& random() { return random_; }
+  Audio& audio() { return audio_; }
+  App& app() { return app_; }
+  Scheduler& scheduler() { return scheduler_; }
+  SceneManager& scenes() { return scenes_; }
+  Backend& backend() { return *backend_; }
+  bool BackKeyDown() const { return backDown_; }
+  float deltaTime() const { return dt_; }
+  double time() const { return time_; }
+  float windowAspect() const { return windowAspect_; }
+  void SetWindowAspect(float a) { windowAspect_ = a; }
+  Camera* MainCamera();
+
+  Object& CreateRoot(std::string name, Rect r = {}, int layer = 0);
+  std::vector<Object*> FindWithTag(std::string_view tag);
+  // A path from a root or a bare name; first match among drawn objects.
+  Object* Find(std::string_view pathOrName);
+  std::vector<Object*> ActiveObjects();  // drawing order
+  const std::vector<std::unique_ptr<Object>>& roots() const { return roots_; }
+
+  // Safe from any thread; runs at the start of the next frame.
+  void Post(std::function<void()> work);
+  // Input for the next frame, as a back-end would deliver it.
+  void InjectTap(float x, float y) { injected_.push_back({InputEvent::Kind::Tap, x, y}); }
+  void InjectBack() { injected_.push_back({InputEvent::Kind::Back}); }
+
+  void Frame(double dt);
+  const DrawList& drawList() const { return draw_; }
+  std::uint64_t frameCount() const { return frames_; }
+
+  // Hooks for objects and components.
+  void ComponentAdded(Component& c);
+  void QueueDestroy(Object& o);
+  void Keep(Object& o);
+  void ReportUnknownOperation(Component& c, std::string_view name);
+  // Runs fn; an exception is logged instead of ending the program.
+  void Guard(Component* where, const char* what, const std::function<void()>& fn);
+
+ private:
+  void RunPosted();
+  void DeliverInput();
+  void Tap(float x, float y);
+  void StartAndUpdate();
+  void CarryOutDestroys();
+  void Sweep(std::vector<std::unique_ptr<Object>>& list);
+  void LoadPendingScene();
+  void AwakeAndStartPending();
+  void Draw();
+  void Collect(Object& o, std::vector<Object*>& out, bool activeOnly);
+  std::vector<Object*> RootsInOrder();
+
+  Backend* backend_;
+  Store* store_;
+  DebugLog log_;
+  Random random_;
+  Audio audio_;
+  App app_;
+  Scheduler scheduler_;
+  SceneManager scenes_;
+  DrawList draw_;
+
+  std::vector<std::unique_ptr<Object>> roots_;
+  std::vector<std::pair<std::weak_ptr<void>, Component*>> toAwake_, toStart_;
+  bool building_ = false;
+  bool destroyQueued_ = false;
+  bool backDown_ = false;
+  std::vector<InputEvent> injected_;
+  std::mutex postMutex_;
+  std::deque<std::function<void()>> posted_;
+  double time_ = 0;
+  float dt_ = 0;
+  float windowAspect_;
+  std::uint64_t frames_ = 0;
+};
+
+}  // namespace pf

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/Widgets.h"
+
+namespace pf {
+
+// UTF-8 text laid out inside its object's rectangle: wrapped at spaces and
+// shrunk until it fits when asked. Layout is cached until something changes.
+class Label : public Component, public Drawable {
+ public:
+  enum class Align { Left, Center, Right };
+  Label() = default;
+  Label(std::string t, float px, Color c = {}, Align a = Align::Center)
+      : size(px), color(c), align(a), text_(std::move(t)) {}
+
+  const std::string& text() const { return text_; }
+  void SetText(std::string t);
+  float size = 48;
+  Color color;
+  Align align = Align::Center;
+  bool wrap = true;
+  bool shrinkToFit = true;
+  float minSize = 20;
+
+  void Draw(DrawList& out, const Rect& screen, TextMetrics& metrics) override;
+  // Lines and size of the last layout, for tests.
+  const std::vector<std::string>& lines() const { return lines_; }
+  float laidSize() const { return laidSize_; }
+  void Layout(float w, float h, TextMetrics& metrics);
+
+ private:
+  std::string text_;
+  std::vector<std::string> lines_;
+  float laidSize_ = 0;
+  float keyW_ = -1, keyH_ = -1, keySize_ = -1;
+  bool keyWrap_ = false, keyShrink_ = false;
+  bool dirty_ = true;
+};
+
+}  // namespace pf

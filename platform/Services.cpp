@@ -1,0 +1,47 @@
+#include "platform/Services.h"
+
+#include <algorithm>
+
+#include "platform/Backend.h"
+
+namespace pf {
+
+void DebugLog::Write(std::string line) {
+  if (echo) echo(line);
+  lines_.push_back(std::move(line));
+}
+
+std::vector<std::string> DebugLog::Take() { return std::exchange(lines_, {}); }
+
+int Random::Range(int a, int b) {
+  if (b <= a) return a;
+  return std::uniform_int_distribution<int>(a, b - 1)(gen_);
+}
+
+void Audio::SetListenerVolume(float volume) {
+  volume_ = std::clamp(volume, 0.f, 1.f);
+  out_.SetMasterVolume(volume_);
+}
+
+void Audio::Play(const Clip& clip, bool loop, double now) {
+  played_.push_back(clip.name);
+  std::erase_if(started_, [&](const Started& s) { return !s.loop && s.start + s.length < now; });
+  started_.push_back({clip.name, now, clip.Seconds(), loop});
+  out_.Play(clip, loop);
+}
+
+std::vector<std::string> Audio::TakePlayed() { return std::exchange(played_, {}); }
+
+std::vector<std::string> Audio::Playing(double now) const {
+  std::vector<std::string> out;
+  for (auto& s : started_)
+    if (s.loop || now < s.start + s.length) out.push_back(s.name);
+  return out;
+}
+
+void App::OpenLink(const std::string& url) {
+  links_.push_back(url);
+  if (openLink) openLink(url);
+}
+
+}  // namespace pf

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/Backend.h"
+
+namespace pf {
+
+// No window and no sound card: a fixed 1080x1920 canvas, a virtual clock
+// that moves only when the engine is stepped, and text measured by estimate.
+class HeadlessBackend : public Backend, public AudioOut {
+ public:
+  std::vector<InputEvent> PollEvents() override { return {}; }
+  void Present(const DrawList&) override { ++presented_; }
+  TextMetrics& Metrics() override { return metrics_; }
+  AudioOut& Audio() override { return *this; }
+  double Now() override { return now_; }
+  void Play(const Clip&, bool) override {}
+  void SetMasterVolume(float v) override { volume_ = v; }
+
+  void Advance(double seconds) { now_ += seconds; }
+  float masterVolume() const { return volume_; }
+  unsigned long presented() const { return presented_; }
+
+ private:
+  EstimatedMetrics metrics_;
+  double now_ = 0;
+  float volume_ = 1;
+  unsigned long presented_ = 0;
+};
+
+inline constexpr double kFrameSeconds = 1.0 / 60.0;
+
+}  // namespace pf

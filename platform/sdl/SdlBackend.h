@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Backend.h"
+
+namespace pf {
+
+struct SdlBackendDef {
+  int width = 450;
+  int height = 800;
+  std::string title = "Pop Quiz";
+  bool vsync = true;
+};
+
+// Desktop window, DejaVu Sans text and SDL2_mixer sound. SDL stays out of this
+// header so the rest of the game builds without SDL's include paths.
+class SdlBackend : public Backend {
+ public:
+  // Returns nullptr and a one-line reason (with what to do about it) when the
+  // window, renderer or font cannot be had. A missing audio device is not an
+  // error: the game then runs silent.
+  static std::unique_ptr<SdlBackend> Create(const SdlBackendDef& def, std::string& error);
+  ~SdlBackend() override;
+  SdlBackend(const SdlBackend&) = delete;
+  SdlBackend& operator=(const SdlBackend&) = delete;
+
+  std::vector<InputEvent> PollEvents() override;
+  void Present(const DrawList& list) override;
+  TextMetrics& Metrics() override;
+  AudioOut& Audio() override;
+  double Now() override;
+
+  float CanvasAspectOfWindow() const;  // window width / height
+  // Writes the last presented frame, bars included; false (and no file) when
+  // nothing was presented yet or the file cannot be written.
+  bool SaveScreenshot(const std::string& bmpPath);
+
+ private:
+  struct Impl;
+  explicit SdlBackend(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace pf

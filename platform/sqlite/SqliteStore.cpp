@@ -1,0 +1,144 @@
+#include "platform/sqlite/SqliteStore.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+
+namespace pf {
+
+namespace fs = std::filesystem;
+
+std::string DefaultDataDir(const std::string& app) {
+  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/" + app;
+  if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/" + app;
+  return "./" + app;
+}
+
+std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& dir,
+                                               std::function<void(const std::string&)> report) {
+  std::unique_ptr<SqliteStore> s(new SqliteStore());
+  s->report_ = std::move(report);
+  s->path_ = (fs::path(dir) / "record.db").string();
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  if (ec) {
+    s->Report("cannot create the data directory " + dir + " (" + ec.message() +
+              "); progress is kept in memory for this session only; choose another with --data-dir");
+    return s;
+  }
+  std::string why;
+  if (s->OpenDatabase(why)) return s;
+  s->Close();
+  // Only a file that is present but unreadable as a database is moved aside;
+  // a directory we cannot write to is left as it is.
+  if (why.rfind("notadb:", 0) == 0) {
+    std::string aside = s->path_ + ".bad-" + std::to_string(std::time(nullptr));
+    if (std::rename(s->path_.c_str(), aside.c_str()) == 0) {
+      for (const char* ext : {"-wal", "-shm"}) std::rename((s->path_ + ext).c_str(), (aside + ext).c_str());
+      s->Report("the record " + s->path_ + " is not a valid database (" + why.substr(7) + "); it was moved to " +
+                aside + " and a fresh record was started");
+      if (s->OpenDatabase(why)) return s;
+      s->Close();
+    } else {
+      s->Report("the record " + s->path_ + " is not a valid database and cannot be moved aside (" +
+                std::strerror(errno) + "); progress is kept in memory for this session only");
+      return s;
+    }
+  }
+  s->Report("cannot open the record " + s->path_ + " (" + why.substr(why.find(':') + 1) +
+            "); progress is kept in memory for this session only");
+  return s;
+}
+
+bool SqliteStore::OpenDatabase(std::string& why) {
+  // Create the file ourselves so that it is readable by its owner only.
+  if (::access(path_.c_str(), F_OK) != 0) {
+    int fd = ::open(path_.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0) {
+      why = std::string("io:") + std::strerror(errno);
+      return false;
+    }
+    ::close(fd);
+  }
+  if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    why = std::string("io:") + (db_ ? sqlite3_errmsg(db_) : "out of memory");
+    return false;
+  }
+  sqlite3_busy_timeout(db_, 2000);
+  auto exec = [&](const char* sql) {
+    char* err = nullptr;
+    int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &err);
+    if (rc != SQLITE_OK) {
+      bool notadb = rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT;
+      why = std::string(notadb ? "notadb:" : "io:") + (err ? err : sqlite3_errstr(rc));
+      sqlite3_free(err);
+      return false;
+    }
+    return true;
+  };
+  if (!exec("PRAGMA journal_mode=WAL") || !exec("PRAGMA synchronous=NORMAL") ||
+      !exec("CREATE TABLE IF NOT EXISTS record(key TEXT PRIMARY KEY, value INTEGER NOT NULL)"))
+    return false;
+  sqlite3_stmt* q = nullptr;
+  if (sqlite3_prepare_v2(db_, "SELECT key, value FROM record", -1, &q, nullptr) != SQLITE_OK) {
+    why = std::string("notadb:") + sqlite3_errmsg(db_);
+    return false;
+  }
+  int rc;
+  while ((rc = sqlite3_step(q)) == SQLITE_ROW) {
+    auto* k = reinterpret_cast<const char*>(sqlite3_column_text(q, 0));
+    if (k) values_[k] = static_cast<int>(sqlite3_column_int64(q, 1));
+  }
+  sqlite3_finalize(q);
+  if (rc != SQLITE_DONE) {
+    why = std::string(rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB ? "notadb:" : "io:") + sqlite3_errmsg(db_);
+    values_.clear();
+    return false;
+  }
+  if (sqlite3_prepare_v2(db_,
+                         "INSERT INTO record(key, value) VALUES(?1, ?2) "
+                         "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+                         -1, &upsert_, nullptr) != SQLITE_OK) {
+    why = std::string("io:") + sqlite3_errmsg(db_);
+    return false;
+  }
+  return true;
+}
+
+void SqliteStore::Close() {
+  if (upsert_) sqlite3_finalize(upsert_);
+  upsert_ = nullptr;
+  if (db_) sqlite3_close(db_);
+  db_ = nullptr;
+}
+
+SqliteStore::~SqliteStore() { Close(); }
+
+int SqliteStore::Get(std::string_view key) {
+  auto it = values_.find(key);
+  return it == values_.end() ? 0 : it->second;
+}
+
+void SqliteStore::Set(std::string_view key, int value) {
+  values_[std::string(key)] = value;
+  if (!upsert_) return;
+  sqlite3_bind_text(upsert_, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
+  sqlite3_bind_int64(upsert_, 2, value);
+  int rc = sqlite3_step(upsert_);
+  sqlite3_reset(upsert_);
+  sqlite3_clear_bindings(upsert_);
+  if (rc != SQLITE_DONE)
+    Report("cannot save " + std::string(key) + " = " + std::to_string(value) + " to " + path_ + " (" +
+           sqlite3_errstr(rc) + "); the value is kept for this session");
+}
+
+std::vector<std::pair<std::string, int>> SqliteStore::All() { return {values_.begin(), values_.end()}; }
+
+}  // namespace pf

@@ -1,0 +1,13 @@
+#include "progress/AltinEtiketi.h"
+
+#include "platform/Engine.h"
+#include "platform/Label.h"
+#include "progress/Kayit.h"
+
+void AltinEtiketi::Yaz() {
+  int altin = ctx().store().Get(kayit::kAltin);
+  if (!ilk_ && altin == gosterilen_) return;
+  ilk_ = false;
+  gosterilen_ = altin;
+  if (auto* l = object().Get<pf::Label>()) l->SetText(std::to_string(altin));
+}

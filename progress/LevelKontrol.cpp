@@ -1,0 +1,37 @@
+#include "progress/LevelKontrol.h"
+
+#include <array>
+
+#include "platform/Engine.h"
+#include "platform/Label.h"
+#include "progress/Kayit.h"
+
+void LevelKontrol::Start() {
+  auto& store = ctx().store();
+  int acik = store.Get(kayit::kAcikLeveller);
+  if (acik <= 0) {
+    store.Set(kayit::kAcikLeveller, 1);
+    acik = store.Get(kayit::kAcikLeveller);
+  }
+  KilitAc(acik);
+}
+
+void LevelKontrol::KilitAc(int acikLeveller) {
+  for (int i = 0; i < acikLeveller && i < int(levelButonlari.size()); ++i) {
+    pf::Button* b = levelButonlari[i];
+    b->interactable = true;
+    b->object().Child(0)->SetActive(true);
+    b->object().Child(1)->SetActive(false);
+  }
+  PuanYazdir(acikLeveller);
+}
+
+void LevelKontrol::PuanYazdir(int acikLeveller) {
+  std::array<int, kayit::kLevelSayisi> puanlar{};
+  for (int i = 0; i < kayit::kLevelSayisi; ++i) puanlar[i] = ctx().store().Get(kayit::SkorAnahtari(i + 1));
+  if (acikLeveller < 1) return;
+  for (int i = 0; i < acikLeveller && i < int(levelButonlari.size()) && i < kayit::kLevelSayisi; ++i) {
+    auto* etiket = levelButonlari[i]->object().Child(0)->Child(2)->Get<pf::Label>();
+    etiket->SetText("(" + std::to_string(puanlar[i]) + "/20)");
+  }
+}

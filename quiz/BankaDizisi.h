@@ -1,0 +1,8 @@
+#pragma once
+
+#include <array>
+#include <string_view>
+
+// One language's column of the bank: 168 constant strings compiled into the
+// program and shared by reference, never copied per run.
+using BankaDizisi = std::array<std::string_view, 168>;

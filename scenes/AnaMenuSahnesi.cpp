@@ -1,0 +1,41 @@
+#include "platform/Image.h"
+#include "scenes/Ortak.h"
+#include "scenes/Sahneler.h"
+#include "shell/MenuKontrol.h"
+
+void AnaMenuSahnesi(pf::Engine& e, Varliklar& v) {
+  ortak::Temel(e, v);
+  auto& kok = ortak::Kok(e, "AnaMenu");
+  auto& menu = ortak::Menu(e, v, kok);
+  ortak::UstCubuk(kok, menu, v, false);
+
+  auto& logo = kok.AddChild("Logo", {140, 270, 800, 300});
+  logo.Add<pf::Image>(pf::Color{1, 1, 1, 0.08f}, nullptr, 60).raycastTarget = false;
+  logo.AddChild("Baslik", {0, 20, 800, 180}).Add<pf::Label>("Pop Quiz", 150.f, renk::kAltin);
+  ortak::Yazi(logo, "AltBaslik", {0, 190, 800, 90}, 50,
+              {"Film ve müzik bilgi yarışması", "Film and music trivia", "Trivia de cine y música",
+               "Quiz cinéma et musique"},
+              renk::kSoluk);
+
+  struct Satir {
+    const char* ad;
+    Metin metin;
+    void (MenuKontrol::*komut)();
+    const pf::Sprite* resim;
+  };
+  const Satir satirlar[] = {
+      {"OyunModu", {"Oyna", "Play", "Jugar", "Jouer"}, &MenuKontrol::OyunModu, &v.anaButon},
+      {"Market", {"Market", "Market", "Tienda", "Boutique"}, &MenuKontrol::Market, &v.ikinciButon},
+      {"Diller", {"Dil", "Language", "Idioma", "Langue"}, &MenuKontrol::Diller, &v.ikinciButon},
+      {"MoreGames", {"Diğer oyunlar", "More games", "Más juegos", "Plus de jeux"}, &MenuKontrol::MoreGames,
+       &v.ikinciButon},
+      {"Quit", {"Çıkış", "Quit", "Salir", "Quitter"}, &MenuKontrol::Quit, &v.ikinciButon},
+  };
+  float y = 700;
+  for (auto& s : satirlar) {
+    float h = s.resim == &v.anaButon ? 200.f : 160.f;
+    ortak::Dugme(kok, s.ad, {170, y, 740, h}, *s.resim, s.metin, s.resim == &v.anaButon ? 88.f : 64.f)
+        .bind(menu, s.komut);
+    y += h + 44;
+  }
+}

@@ -1,0 +1,35 @@
+#include "platform/AudioSource.h"
+#include "scenes/Ortak.h"
+#include "scenes/Sahneler.h"
+#include "shell/Diller.h"
+#include "shell/MenuKontrol.h"
+
+void DilSecimiSahnesi(pf::Engine& e, Varliklar& v) {
+  ortak::Temel(e, v);
+  auto& kok = ortak::Kok(e, "DilSecimi");
+  auto& menu = ortak::Menu(e, v, kok);
+  menu.ilkAcilisYonlendirmesi = false;
+  ortak::UstCubuk(kok, menu, v, false);
+
+  // Before a pick the title speaks all four languages at once.
+  ortak::Yazi(kok, "Baslik", {90, 260, 900, 380}, 70,
+              {"Dil seçin", "Choose a language", "Elige un idioma", "Choisissez une langue"});
+  kok.Find("Baslik")->Get<pf::Label>()->SetText(
+      "Dil seçin\nChoose a language\nElige un idioma\nChoisissez une langue");
+
+  auto& d = kok.AddChild("Diller");
+  auto& tik = d.Add<pf::AudioSource>(&v.ses.tik);
+  auto& diller = d.Add<Diller>();
+  diller._ses = &tik;
+  const struct {
+    const char* ad;
+    const char* yazi;
+    int kod;
+  } secenekler[] = {{"TR", "Türkçe", 1}, {"EN", "English", 2}, {"ES", "Español", 3}, {"FR", "Français", 4}};
+  float y = 760;
+  for (auto& s : secenekler) {
+    ortak::Dugme(kok, s.ad, {190, y, 700, 180}, v.anaButon, {s.yazi, s.yazi, s.yazi, s.yazi}, 80)
+        .bind(diller, &Diller::DilSec, s.kod);
+    y += 220;
+  }
+}

@@ -1,0 +1,118 @@
+#include "scenes/Ortak.h"
+
+#include "platform/AudioSource.h"
+#include "platform/Image.h"
+#include "shell/DontDestroy.h"
+#include "shell/Kamera.h"
+#include "shell/MenuKontrol.h"
+#include "shell/MusicButton.h"
+#include "shell/Suzulme.h"
+#include "shell/UILang.h"
+
+namespace ortak {
+
+pf::Object& Kok(pf::Engine& e, const char* name) { return e.CreateRoot(name, {0, 0, pf::kCanvasW, pf::kCanvasH}); }
+
+pf::Label& Yazi(pf::Object& parent, const char* name, pf::Rect r, float size, const Metin& m, pf::Color c) {
+  auto& o = parent.AddChild(name, r);
+  auto& l = o.Add<pf::Label>(m.en, size, c);
+  o.Add<UILang>(m.tr, m.en, m.es, m.fr);
+  return l;
+}
+
+pf::Button& Dugme(pf::Object& parent, const char* name, pf::Rect r, const pf::Sprite& sprite, const Metin& m,
+                  float size) {
+  auto& o = parent.AddChild(name, r);
+  o.Add<pf::Image>(renk::kBeyaz, &sprite);
+  auto& b = o.Add<pf::Button>();
+  Yazi(o, "Yazi", {24, 8, r.w - 48, r.h - 16}, size, m);
+  return b;
+}
+
+namespace {
+
+void Muzik(pf::Engine& e, Varliklar& v) {
+  auto& o = e.CreateRoot("Muzik", {}, -20);
+  o.tag = "Music";
+  o.Add<DontDestroy>();
+  o.Add<pf::AudioSource>(&v.ses.muzik, true, true);
+}
+
+void ArkaPlan(pf::Engine& e, Varliklar& v) {
+  auto& o = e.CreateRoot("ArkaPlan", {0, 0, pf::kCanvasW, pf::kCanvasH}, -10);
+  o.tag = "Animasyon";
+  o.Add<Animasyon>();
+  static const pf::Sprite gok = {"gok", pf::Sprite::Shape::RoundRect, renk::kArkaUst, renk::kArkaAlt, {}, 0, 0};
+  auto& zemin = o.AddChild("Zemin", {0, 0, pf::kCanvasW, pf::kCanvasH});
+  zemin.Add<pf::Image>(renk::kBeyaz, &gok).raycastTarget = false;
+  auto& suzen = o.AddChild("Suzenler", {0, 0, pf::kCanvasW, pf::kCanvasH});
+  suzen.Add<Suzulme>();
+  const char* notalar[] = {"♪", "♫", "♬", "♩"};
+  for (int i = 0; i < 10; ++i) {
+    float x = float((i * 397) % 980), y = float((i * 731) % 1900);
+    if (i % 2 == 0) {
+      float d = 110.f + float(i % 3) * 40.f;
+      auto& makara = suzen.AddChild("Makara" + std::to_string(i), {x, y, d, d});
+      makara.Add<pf::Image>(pf::Color{1, 1, 1, 0.07f}, &v.halka).raycastTarget = false;
+      for (int k = 0; k < 4; ++k) {
+        float hx = (k % 2 ? 0.58f : 0.22f) * d, hy = (k / 2 ? 0.58f : 0.22f) * d;
+        makara.AddChild("Delik", {hx, hy, d * 0.2f, d * 0.2f})
+            .Add<pf::Image>(pf::Color{1, 1, 1, 0.06f}, &v.daire)
+            .raycastTarget = false;
+      }
+    } else {
+      auto& nota = suzen.AddChild("Nota" + std::to_string(i), {x, y, 120, 140});
+      nota.Add<pf::Label>(notalar[i % 4], 110.f, pf::Color{1, 1, 1, 0.09f});
+    }
+  }
+}
+
+}  // namespace
+
+void Temel(pf::Engine& e, Varliklar& v) {
+  Muzik(e, v);
+  ArkaPlan(e, v);
+  auto& cam = e.CreateRoot("Main Camera");
+  cam.Add<pf::Camera>();
+  cam.Add<Kamera>();
+}
+
+MenuKontrol& Menu(pf::Engine& e, Varliklar& v, pf::Object& root) {
+  (void)e;
+  auto& o = root.AddChild("MenuKontrol");
+  auto& tik = o.Add<pf::AudioSource>(&v.ses.tik);
+  auto& m = o.Add<MenuKontrol>();
+  m._ses = &tik;
+  m.moreGamesLink = v.moreGamesLink;
+  return m;
+}
+
+void UstCubuk(pf::Object& root, MenuKontrol& menu, Varliklar& v, bool ev) {
+  if (ev) {
+    auto& home = root.AddChild("Menü", {40, 60, 150, 150});
+    home.Add<pf::Image>(renk::kBeyaz, &v.daire);
+    home.Add<pf::Button>().bind(menu, &MenuKontrol::Menü);
+    home.AddChild("Simge", {0, 0, 150, 150}).Add<pf::Label>("⌂", 92.f);
+  }
+  auto& anahtar = root.AddChild("SesAnahtari", {890, 60, 150, 150});
+  auto& tik = anahtar.Add<pf::AudioSource>(&v.ses.tik);
+  auto& mb = anahtar.Add<MusicButton>();
+  mb._ses = &tik;
+  auto yuz = [&](const char* name, pf::Color c, void (MusicButton::*op)()) -> pf::Object& {
+    auto& f = anahtar.AddChild(name, {0, 0, 150, 150});
+    f.Add<pf::Image>(c, &v.daire);
+    f.Add<pf::Button>().bind(mb, op);
+    f.AddChild("Simge", {0, 0, 150, 150}).Add<pf::Label>("♫", 84.f);
+    return f;
+  };
+  mb.Volume = &yuz("Volume", renk::kBeyaz, &MusicButton::Sesli);
+  mb.Mute = &yuz("Mute", pf::Color{0.55f, 0.55f, 0.6f, 1}, &MusicButton::Sessiz);
+  mb.Mute->AddChild("Cizgi", {20, 68, 110, 14}).Add<pf::Image>(renk::kYanlis, nullptr, 7).raycastTarget = false;
+  // The face matches the sound as it is now, so a muted player never sees
+  // the "sound on" face on the next screen.
+  bool sessiz = root.engine().audio().ListenerVolume() <= 0.f;
+  mb.Volume->SetActive(!sessiz);
+  mb.Mute->SetActive(sessiz);
+}
+
+}  // namespace ortak

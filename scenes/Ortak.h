@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/Button.h"
+#include "platform/Engine.h"
+#include "platform/Label.h"
+#include "scenes/Varliklar.h"
+
+class MenuKontrol;
+
+// Building blocks shared by the scene builders.
+namespace ortak {
+
+pf::Object& Kok(pf::Engine& e, const char* name);
+pf::Label& Yazi(pf::Object& parent, const char* name, pf::Rect r, float size, const Metin& m,
+                pf::Color c = renk::kBeyaz);
+// A button with a picture and a localised label as its child 0.
+pf::Button& Dugme(pf::Object& parent, const char* name, pf::Rect r, const pf::Sprite& sprite, const Metin& m,
+                  float size = 64);
+// Music, the drifting background and the main camera: what every scene has.
+void Temel(pf::Engine& e, Varliklar& v);
+MenuKontrol& Menu(pf::Engine& e, Varliklar& v, pf::Object& root);
+// Home button on the left (when asked) and the sound switch on the right.
+void UstCubuk(pf::Object& root, MenuKontrol& menu, Varliklar& v, bool ev);
+
+}  // namespace ortak

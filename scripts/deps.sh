@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build needs, only when some are missing.
+# Usage: scripts/deps.sh [build|test|smoke]...
+set -euo pipefail
+
+packages=(g++ cmake pkg-config make
+  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libfontconfig-dev fonts-dejavu-core
+  libsqlite3-dev nlohmann-json3-dev libcli11-dev)
+for want in "$@"; do
+  case "$want" in
+    build) ;;
+    test) packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang-format sqlite3) ;;
+    smoke) packages+=(xvfb xauth imagemagick) ;;
+    *) echo "deps.sh: unknown set '$want' (use build, test or smoke)" >&2; exit 2 ;;
+  esac
+done
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+if [ "$(id -u)" -ne 0 ]; then
+  echo "Missing Debian packages. Install them with:" >&2
+  echo "  sudo apt-get install -y ${missing[*]}" >&2
+  exit 1
+fi
+echo "Installing missing Debian packages: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+if ! apt-get install -y --no-install-recommends "${missing[@]}"; then
+  apt-get update
+  apt-get install -y --no-install-recommends "${missing[@]}"
+fi

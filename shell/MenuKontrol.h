@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+#include "platform/AudioSource.h"
+
+// Moves the player between the seven screens, handles the back key and
+// sends a player without a language to the language screen.
+class MenuKontrol : public pf::Component {
+ public:
+  pf::AudioSource* _ses = nullptr;
+  std::string moreGamesLink;
+  // Off on the language screen itself, which would otherwise load itself
+  // again at every start.
+  bool ilkAcilisYonlendirmesi = true;
+
+  void Start() override;
+  void Update() override;
+
+  void Menü();
+  void OyunModu();
+  void Leveller();
+  void Tekrar();
+  void LevelYukle(int level);
+  void Survival();
+  void Market();
+  void Diller();
+  void MoreGames();
+  void Quit();
+
+ private:
+  void Yukle(int sahne);
+  void Ses();
+};

@@ -1,0 +1,18 @@
+#include "shell/MusicButton.h"
+
+#include "platform/Engine.h"
+
+void MusicButton::Sesli() {
+  // Silence first, so the switch's own click is not heard.
+  ctx().audio().SetListenerVolume(0.f);
+  Volume->SetActive(false);
+  Mute->SetActive(true);
+  if (_ses) _ses->Play();
+}
+
+void MusicButton::Sessiz() {
+  ctx().audio().SetListenerVolume(1.f);
+  Mute->SetActive(false);
+  Volume->SetActive(true);
+  if (_ses) _ses->Play();
+}

@@ -1,0 +1,92 @@
+#include "shell/Sesler.h"
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr int kRate = 44100;
+constexpr double kPi = 3.14159265358979323846;
+
+double Hz(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
+
+// Adds a note into a float buffer, wrapping at the end so a loop joins up.
+void Note(std::vector<float>& buf, double start, double length, double hz, double amp, double attack, double decay,
+          int shape) {
+  auto n = std::size_t(length * kRate);
+  auto s0 = std::size_t(start * kRate);
+  for (std::size_t i = 0; i < n; ++i) {
+    double t = double(i) / kRate;
+    double env = std::min(1.0, t / std::max(attack, 1e-4)) * std::exp(-t / decay);
+    double tail = std::min(1.0, double(n - i) / (0.01 * kRate));  // no click at the note's end
+    double ph = std::fmod(t * hz, 1.0);
+    double v = shape == 0 ? std::sin(2 * kPi * ph) : shape == 1 ? 4 * std::abs(ph - 0.5) - 1 : 0;
+    buf[(s0 + i) % buf.size()] += float(v * env * tail * amp);
+  }
+}
+
+pf::Clip Finish(const char* name, const std::vector<float>& buf, float gain) {
+  pf::Clip c;
+  c.name = name;
+  c.rate = kRate;
+  c.samples.reserve(buf.size());
+  for (float v : buf) c.samples.push_back(short(std::clamp(v * gain, -1.f, 1.f) * 32000));
+  return c;
+}
+
+pf::Clip Tik() {
+  std::vector<float> b(std::size_t(0.05 * kRate));
+  Note(b, 0, 0.05, 1760, 0.6, 0.001, 0.012, 0);
+  Note(b, 0, 0.05, 880, 0.4, 0.001, 0.02, 1);
+  return Finish("tik", b, 0.8f);
+}
+
+pf::Clip Dogru() {
+  std::vector<float> b(std::size_t(0.6 * kRate));
+  Note(b, 0.00, 0.45, Hz(76), 0.5, 0.005, 0.18, 0);
+  Note(b, 0.09, 0.50, Hz(81), 0.5, 0.005, 0.22, 0);
+  Note(b, 0.09, 0.50, Hz(88), 0.2, 0.005, 0.22, 0);
+  return Finish("dogru", b, 0.8f);
+}
+
+pf::Clip Yanlis() {
+  std::vector<float> b(std::size_t(0.45 * kRate));
+  Note(b, 0.00, 0.2, Hz(52), 0.5, 0.005, 0.15, 1);
+  Note(b, 0.18, 0.25, Hz(47), 0.5, 0.005, 0.2, 1);
+  return Finish("yanlis", b, 0.8f);
+}
+
+// Eight bars at 112 beats a minute over C, Am, F, G: a soft pad, a plucked
+// arpeggio, a bass on the strong beats and a light shaker.
+pf::Clip Muzik() {
+  const double beat = 60.0 / 112.0;
+  const double bar = 4 * beat;
+  std::vector<float> b(std::size_t(8 * bar * kRate));
+  const int chords[4][3] = {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}};
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<float> noise(-1.f, 1.f);
+  for (int m = 0; m < 8; ++m) {
+    const int* c = chords[m % 4];
+    double t0 = m * bar;
+    for (int k = 0; k < 3; ++k) Note(b, t0, bar + 0.3, Hz(c[k]), 0.05, 0.4, 3.0, 0);
+    Note(b, t0, beat * 1.8, Hz(c[0] - 24), 0.22, 0.01, 0.6, 0);
+    Note(b, t0 + 2 * beat, beat * 1.8, Hz(c[0] - 24), 0.18, 0.01, 0.6, 0);
+    const int order[8] = {0, 1, 2, 1, 0, 2, 1, 2};
+    for (int e = 0; e < 8; ++e) {
+      int midi = c[order[e]] + 12 + (e == 4 ? 12 : 0);
+      Note(b, t0 + e * beat / 2, beat, Hz(midi), 0.09, 0.003, 0.18, 1);
+    }
+    for (int e = 1; e < 8; e += 2) {
+      auto s0 = std::size_t((t0 + e * beat / 2) * kRate);
+      for (std::size_t i = 0; i < std::size_t(0.04 * kRate); ++i)
+        b[(s0 + i) % b.size()] += noise(rng) * 0.03f * float(std::exp(-double(i) / (0.008 * kRate)));
+    }
+  }
+  return Finish("muzik", b, 0.9f);
+}
+
+}  // namespace
+
+Sesler::Sesler() : tik(Tik()), dogru(Dogru()), yanlis(Yanlis()), muzik(Muzik()) {}

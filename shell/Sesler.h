@@ -1,0 +1,12 @@
+#pragma once
+
+#include "platform/Types.h"
+
+// Every sound of the game, synthesised at start-up: nothing to download.
+struct Sesler {
+  Sesler();
+  pf::Clip tik;     // button click
+  pf::Clip dogru;   // correct-answer chime
+  pf::Clip yanlis;  // wrong-answer buzz
+  pf::Clip muzik;   // the background loop
+};
