@@ -80,8 +80,9 @@ void Object::Destroy() {
 void Object::KeepAcrossLoads() { engine_.Keep(*this); }
 
 std::string Object::Path() const {
+  if (sceneRoot) return name_;
   std::string p = name_;
-  for (const Object* o = parent_; o; o = o->parent_) p = o->name_ + "/" + p;
+  for (const Object* o = parent_; o && !o->sceneRoot; o = o->parent_) p = o->name_ + "/" + p;
   return p;
 }
 

@@ -63,8 +63,11 @@ class Object {
   // Survives scene loads; a child is lifted to the root first.
   void KeepAcrossLoads();
   bool kept() const { return kept_; }
+  // The root of a scene's own objects: paths start below it.
+  bool sceneRoot = false;
 
   Engine& engine() const { return engine_; }
+  // Names from the scene root (or from a kept root) down to this object.
   std::string Path() const;
 
  private:

@@ -11,7 +11,11 @@
 
 namespace ortak {
 
-pf::Object& Kok(pf::Engine& e, const char* name) { return e.CreateRoot(name, {0, 0, pf::kCanvasW, pf::kCanvasH}); }
+pf::Object& Kok(pf::Engine& e, const char* name) {
+  auto& kok = e.CreateRoot(name, {0, 0, pf::kCanvasW, pf::kCanvasH});
+  kok.sceneRoot = true;
+  return kok;
+}
 
 pf::Label& Yazi(pf::Object& parent, const char* name, pf::Rect r, float size, const Metin& m, pf::Color c) {
   auto& o = parent.AddChild(name, r);

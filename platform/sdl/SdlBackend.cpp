@@ -169,8 +169,18 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendDef& def, std::st
             "); run the game in a desktop session, or under xvfb-run";
     return nullptr;
   }
-  m->window = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, def.width,
-                               def.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  // With no display SDL quietly falls back to an invisible window; that is only
+  // wanted when someone asked for it by name.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
+      !(asked && SDL_strcasecmp(asked, driver) == 0)) {
+    error = "no display found (SDL fell back to '" + std::string(driver) +
+            "'); run the game in a desktop session, or under xvfb-run";
+    return nullptr;
+  }
+  m->window = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, def.width, def.height,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!m->window) {
     error = std::string("cannot open a window (") + SDL_GetError() + "); check DISPLAY or run under xvfb-run";
     return nullptr;
@@ -210,9 +220,7 @@ std::vector<InputEvent> SdlBackend::PollEvents() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
-      case SDL_QUIT:
-        out.push_back({InputEvent::Kind::Quit});
-        break;
+      case SDL_QUIT: out.push_back({InputEvent::Kind::Quit}); break;
       case SDL_KEYDOWN:
         if (!e.key.repeat &&
             (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK))
@@ -227,17 +235,12 @@ std::vector<InputEvent> SdlBackend::PollEvents() {
             m.Tap(float(e.button.x) * float(m.outW) / float(ww), float(e.button.y) * float(m.outH) / float(wh), out);
         }
         break;
-      case SDL_FINGERDOWN:
-        m.Tap(e.tfinger.x * float(m.outW), e.tfinger.y * float(m.outH), out);
-        break;
+      case SDL_FINGERDOWN: m.Tap(e.tfinger.x * float(m.outW), e.tfinger.y * float(m.outH), out); break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) m.Layout();
         break;
-      case SDL_RENDER_DEVICE_RESET:
-        m.DropTextures();
-        break;
-      default:
-        break;
+      case SDL_RENDER_DEVICE_RESET: m.DropTextures(); break;
+      default: break;
     }
   }
   return out;

@@ -11,8 +11,8 @@ namespace pf::sdl {
 namespace {
 
 constexpr const char* kFamily = "DejaVu Sans";
-constexpr std::size_t kMaxFonts = 24;      // an animated size opens a font per step
-constexpr std::size_t kMaxWidths = 8192;   // measurements are cheap to redo; memory is not free
+constexpr std::size_t kMaxFonts = 24;     // an animated size opens a font per step
+constexpr std::size_t kMaxWidths = 8192;  // measurements are cheap to redo; memory is not free
 
 bool HasFamily(FcPattern* p, const char* family) {
   FcChar8* value = nullptr;

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/Engine.h"
+#include "platform/MemoryStore.h"
+#include "platform/headless/Automation.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "scenes/Sahneler.h"
+
+// The whole game on the headless back-end with an in-memory record, stepped
+// by hand one 1/60 s frame at a time.
+struct OyunDuzenegi {
+  explicit OyunDuzenegi(std::uint32_t seed = 1, std::unique_ptr<pf::Store> s = nullptr)
+      : store(s ? std::move(s) : std::make_unique<pf::MemoryStore>()),
+        engine(Def(seed)),
+        driver(engine, backend) {}
+
+  // Starts the game as a launch would.
+  void Baslat() {
+    SahneleriKaydet(engine, varliklar);
+    driver.Settle();
+  }
+  // A player who already picked a language (English unless told otherwise).
+  void DilSecilmisBaslat(int dil = 2) {
+    store->Set("dil", dil);
+    Baslat();
+  }
+  void Adim(double saniye = pf::kFrameSeconds) { driver.StepFrames(std::lround(saniye * 60.0)); }
+  // Taps the middle of the named object; fails the test when it is hidden.
+  void Tikla(const std::string& path) {
+    pf::Object* o = engine.Find(path);
+    ASSERT_NE(o, nullptr) << "no visible object " << path;
+    pf::Rect r = o->ScreenRect();
+    engine.InjectTap(r.x + r.w / 2, r.y + r.h / 2);
+    Adim();
+  }
+  void Geri() {
+    engine.InjectBack();
+    Adim();
+  }
+  int Sahne() { return engine.scenes().Active(); }
+  pf::Object* Bul(const std::string& path) { return engine.Find(path); }
+  std::string Komut(const std::string& line) {
+    bool done = false;
+    return driver.Handle(line, done);
+  }
+
+  pf::EngineDef Def(std::uint32_t seed) {
+    pf::EngineDef d;
+    d.backend = &backend;
+    d.store = store.get();
+    d.seed = seed;
+    d.seeded = true;
+    d.windowAspect = 1.6f;  // a landscape window: the camera must still end up 9:16
+    return d;
+  }
+
+  pf::HeadlessBackend backend;
+  std::unique_ptr<pf::Store> store;
+  pf::Engine engine;
+  pf::Automation driver;
+  Varliklar varliklar;
+};

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/sqlite/SqliteStore.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct SqliteStoreTest : ::testing::Test {
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("popquiz-store-" + std::to_string(::getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  std::unique_ptr<pf::SqliteStore> Open() {
+    return pf::SqliteStore::Open(dir.string(), [this](const std::string& l) { reports.push_back(l); });
+  }
+  fs::path dir;
+  std::vector<std::string> reports;
+};
+
+TEST_F(SqliteStoreTest, ValuesSurviveAReopenAndAbsentKeysReadZero) {
+  {
+    auto s = Open();
+    EXPECT_EQ(s->Get("altin"), 0);
+    s->Set("altin", 100);
+    s->Set("altin", -7);
+    s->Set("skor3", 20);
+    EXPECT_EQ(s->Get("altin"), -7);
+  }
+  auto s = Open();
+  EXPECT_TRUE(s->persistent());
+  EXPECT_EQ(s->Get("altin"), -7);
+  EXPECT_EQ(s->Get("skor3"), 20);
+  EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(SqliteStoreTest, EachSetIsVisibleToAnotherConnectionAtOnce) {
+  auto s = Open();
+  s->Set("dil", 3);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((dir / "record.db").c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* q = nullptr;
+  sqlite3_prepare_v2(db, "SELECT value FROM record WHERE key='dil'", -1, &q, nullptr);
+  ASSERT_EQ(sqlite3_step(q), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(q, 0), 3);
+  sqlite3_finalize(q);
+  sqlite3_close(db);
+}
+
+TEST_F(SqliteStoreTest, TheFileIsReadableByItsOwnerOnly) {
+  Open()->Set("a", 1);
+  struct stat st {};
+  ASSERT_EQ(::stat((dir / "record.db").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600);
+}
+
+TEST_F(SqliteStoreTest, AFileThatIsNotADatabaseIsMovedAsideNeverDeleted) {
+  fs::create_directories(dir);
+  std::string garbage(5000, 'g');
+  std::ofstream(dir / "record.db") << garbage;
+  auto s = Open();
+  ASSERT_TRUE(s->persistent());
+  s->Set("altin", 5);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].find("not a valid database"), std::string::npos);
+  int moved = 0;
+  for (auto& e : fs::directory_iterator(dir))
+    if (e.path().filename().string().rfind("record.db.bad-", 0) == 0) {
+      ++moved;
+      std::ifstream in(e.path());
+      std::string content((std::istreambuf_iterator<char>(in)), {});
+      EXPECT_EQ(content, garbage);
+    }
+  EXPECT_EQ(moved, 1);
+  EXPECT_EQ(s->Get("altin"), 5);
+}
+
+TEST_F(SqliteStoreTest, ADirectoryThatCannotBeMadeLeavesAWorkingSessionStore) {
+  fs::create_directories(dir);
+  std::ofstream(dir / "file") << "x";
+  auto s = pf::SqliteStore::Open((dir / "file" / "sub").string(), [&](const std::string& l) { reports.push_back(l); });
+  EXPECT_FALSE(s->persistent());
+  s->Set("altin", 9);
+  EXPECT_EQ(s->Get("altin"), 9);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].find("--data-dir"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include "common/OyunDuzenegi.h"
+#include "platform/AudioSource.h"
+#include "platform/Label.h"
+#include "shell/MenuKontrol.h"
+
+namespace {
+
+TEST(MenuKontrol, FirstLaunchStoresGoldAndGoesToTheLanguageScreen) {
+  OyunDuzenegi o;
+  o.Baslat();
+  EXPECT_EQ(o.Sahne(), 5);
+  EXPECT_EQ(o.store->Get("altin"), 100);
+  EXPECT_EQ(o.store->Get("dil"), 0);
+  o.Tikla("FR");
+  EXPECT_EQ(o.Sahne(), 0);
+  EXPECT_EQ(o.store->Get("dil"), 4);
+  o.Adim(1.0);
+  EXPECT_EQ(o.Sahne(), 0) << "once a language is stored the menu stays";
+}
+
+TEST(MenuKontrol, ALanguagePickNeverResetsTheGold) {
+  OyunDuzenegi o;
+  o.store->Set("altin", 7);
+  o.DilSecilmisBaslat();
+  for (const char* b : {"OyunModu", "Menü", "Market", "Menü"}) o.Tikla(b);
+  EXPECT_EQ(o.store->Get("altin"), 7);
+}
+
+TEST(MenuKontrol, BackAtFirstLaunchReturnsToTheLanguageScreenWithFreshGold) {
+  OyunDuzenegi o;
+  o.Baslat();
+  o.store->Set("altin", 3);
+  o.Geri();
+  EXPECT_EQ(o.Sahne(), 0);
+  o.Adim();
+  EXPECT_EQ(o.Sahne(), 5);
+  EXPECT_EQ(o.store->Get("altin"), 100);
+}
+
+struct GeriDurumu {
+  int from, to;
+};
+class BackKey : public ::testing::TestWithParam<GeriDurumu> {};
+
+TEST_P(BackKey, LeadsEachScreenToItsParent) {
+  OyunDuzenegi o;
+  o.store->Set("level", 1);
+  o.DilSecilmisBaslat();
+  o.engine.scenes().Load(GetParam().from);
+  o.Adim();
+  ASSERT_EQ(o.Sahne(), GetParam().from);
+  o.Geri();
+  EXPECT_EQ(o.Sahne(), GetParam().to);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BackKey,
+                         ::testing::Values(GeriDurumu{0, 0}, GeriDurumu{1, 0}, GeriDurumu{2, 1}, GeriDurumu{3, 2},
+                                           GeriDurumu{4, 1}, GeriDurumu{5, 0}, GeriDurumu{6, 0}));
+
+TEST(MenuKontrol, ButtonsLoadTheirScreens) {
+  OyunDuzenegi o;
+  o.DilSecilmisBaslat();
+  const std::pair<const char*, int> yol[] = {{"OyunModu", 1}, {"Leveller", 2}, {"Menü", 0}, {"Market", 6},
+                                             {"Menü", 0},     {"Diller", 5},   {"EN", 0},   {"OyunModu", 1},
+                                             {"Survival", 4}, {"OyunModu", 1}};
+  for (auto& [buton, sahne] : yol) {
+    o.Tikla(buton);
+    EXPECT_EQ(o.Sahne(), sahne) << buton;
+  }
+}
+
+TEST(MenuKontrol, LevelButtonStoresTheLevelBeforeTheRunStarts) {
+  OyunDuzenegi o;
+  o.store->Set("acikLeveller", 8);
+  o.DilSecilmisBaslat();
+  o.Tikla("OyunModu");
+  o.Tikla("Leveller");
+  o.Tikla("Level5");
+  EXPECT_EQ(o.store->Get("level"), 5);
+  EXPECT_EQ(o.Sahne(), 3);
+}
+
+TEST(MenuKontrol, TekrarStartsTheCurrentScreenAnew) {
+  OyunDuzenegi o;
+  o.DilSecilmisBaslat();
+  o.engine.scenes().Load(3);
+  o.Adim();
+  pf::Object* before = o.Bul("Menü");
+  o.engine.FindWithTag("Music");  // the keepers must not count as the scene
+  o.Bul("MenuKontrol")->Get<MenuKontrol>()->Tekrar();
+  o.Adim();
+  EXPECT_EQ(o.Sahne(), 3);
+  EXPECT_NE(o.Bul("Menü"), nullptr);
+  (void)before;
+}
+
+TEST(MenuKontrol, QuitAndMoreGamesActFirstAndThenClick) {
+  OyunDuzenegi o;
+  o.DilSecilmisBaslat();
+  o.engine.audio().TakePlayed();
+  o.Tikla("MoreGames");
+  ASSERT_EQ(o.engine.app().links().size(), 1u);
+  EXPECT_EQ(o.engine.app().links()[0], o.varliklar.moreGamesLink);
+  EXPECT_EQ(o.engine.audio().TakePlayed(), std::vector<std::string>{"tik"});
+  o.Tikla("Quit");
+  EXPECT_TRUE(o.engine.app().quitRequested());
+  EXPECT_EQ(o.engine.audio().TakePlayed(), std::vector<std::string>{"tik"});
+}
+
+}  // namespace

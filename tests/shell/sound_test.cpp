@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include "common/OyunDuzenegi.h"
+#include "platform/AudioSource.h"
+#include "shell/DontDestroy.h"
+
+namespace {
+
+TEST(MusicButton, SilencesBeforeItsClickAndRestoresBeforeIt) {
+  OyunDuzenegi o;
+  o.DilSecilmisBaslat();
+  o.Tikla("Volume");
+  EXPECT_EQ(o.engine.audio().ListenerVolume(), 0.f);
+  EXPECT_EQ(o.Bul("Volume"), nullptr);
+  ASSERT_NE(o.Bul("Mute"), nullptr);
+  o.Tikla("Mute");
+  EXPECT_EQ(o.engine.audio().ListenerVolume(), 1.f);
+  EXPECT_NE(o.Bul("Volume"), nullptr);
+  EXPECT_EQ(o.Bul("Mute"), nullptr);
+}
+
+TEST(MusicButton, SilenceHoldsAcrossScreensAndTheFaceFollowsIt) {
+  OyunDuzenegi o;
+  o.DilSecilmisBaslat();
+  o.Tikla("Volume");
+  o.Tikla("OyunModu");
+  EXPECT_EQ(o.engine.audio().ListenerVolume(), 0.f);
+  EXPECT_NE(o.Bul("Mute"), nullptr);
+  EXPECT_EQ(o.Bul("Volume"), nullptr);
+}
+
+TEST(MusicButton, ARelaunchStartsWithFullSound) {
+  OyunDuzenegi a;
+  a.DilSecilmisBaslat();
+  a.Tikla("Volume");
+  OyunDuzenegi b;
+  b.DilSecilmisBaslat();
+  EXPECT_EQ(b.engine.audio().ListenerVolume(), 1.f);
+}
+
+TEST(Kalici, MusicAndAnimationStartOnceAndLiveAcrossEveryScreen) {
+  OyunDuzenegi o;
+  o.DilSecilmisBaslat();
+  pf::Object* muzik = o.engine.FindWithTag("Music").at(0);
+  pf::Object* anim = o.engine.FindWithTag("Animasyon").at(0);
+  for (const char* b : {"OyunModu", "Leveller", "Menü", "Market", "Menü"}) {
+    o.Tikla(b);
+    ASSERT_EQ(o.engine.FindWithTag("Music"), std::vector<pf::Object*>{muzik}) << b;
+    ASSERT_EQ(o.engine.FindWithTag("Animasyon"), std::vector<pf::Object*>{anim}) << b;
+  }
+  auto played = o.engine.audio().TakePlayed();
+  EXPECT_EQ(std::count(played.begin(), played.end(), "muzik"), 1) << "the tune never restarts";
+  EXPECT_EQ(o.engine.audio().Playing(o.engine.time()).at(0), "muzik");
+}
+
+TEST(Kalici, TwoBearersInOneSceneWithoutASurvivorBothGo) {
+  OyunDuzenegi o;
+  o.engine.scenes().Register(9, [&](pf::Engine& e) {
+    for (const char* ad : {"m1", "m2"}) {
+      auto& m = e.CreateRoot(ad);
+      m.tag = "Music";
+      m.Add<DontDestroy>();
+      m.Add<pf::AudioSource>(&o.varliklar.ses.muzik, true, true);
+    }
+  });
+  o.engine.scenes().Load(9);
+  o.Adim();
+  EXPECT_TRUE(o.engine.FindWithTag("Music").empty());
+  EXPECT_TRUE(o.engine.audio().TakePlayed().empty()) << "no music plays";
+}
+
+TEST(Kamera, EveryScreenIsNineBySixteenWhateverTheWindow) {
+  OyunDuzenegi o;
+  o.store->Set("level", 1);
+  o.DilSecilmisBaslat();
+  for (int sahne : {0, 1, 2, 3, 4, 5, 6}) {
+    o.engine.scenes().Load(sahne);
+    o.Adim();
+    ASSERT_NE(o.engine.MainCamera(), nullptr);
+    EXPECT_FLOAT_EQ(o.engine.MainCamera()->aspect, 0.5625f) << sahne;
+  }
+}
+
+}  // namespace
