@@ -10,9 +10,7 @@ Component::~Component() = default;
 
 Engine& Component::ctx() const { return object_->engine(); }
 
-void Component::Operation(std::string name, std::function<void()> fn) {
-  ops_[std::move(name)] = std::move(fn);
-}
+void Component::Operation(std::string name, std::function<void()> fn) { ops_[std::move(name)] = std::move(fn); }
 
 bool Component::HasOperation(std::string_view name) const { return ops_.find(name) != ops_.end(); }
 

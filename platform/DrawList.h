@@ -11,12 +11,12 @@ namespace pf {
 struct DrawCmd {
   enum class Kind { Rect, Text };
   Kind kind = Kind::Rect;
-  Rect rect;                      // canvas pixels; for text, the line box
-  Color color;                    // fill colour, tint of a sprite, or text colour
-  float radius = 0;               // corner radius of a flat rectangle
-  const Sprite* sprite = nullptr; // drawn instead of the flat rectangle when set
-  std::string_view text;          // one laid-out line, owned by its label
-  float size = 0;                 // text pixel size
+  Rect rect;                       // canvas pixels; for text, the line box
+  Color color;                     // fill colour, tint of a sprite, or text colour
+  float radius = 0;                // corner radius of a flat rectangle
+  const Sprite* sprite = nullptr;  // drawn instead of the flat rectangle when set
+  std::string_view text;           // one laid-out line, owned by its label
+  float size = 0;                  // text pixel size
 };
 
 struct DrawList {

@@ -65,8 +65,8 @@ void Engine::Guard(Component* where, const char* what, const std::function<void(
   try {
     fn();
   } catch (const std::exception& e) {
-    std::string line = std::string("exception in ") + what + (where ? " of " + where->object().Path() : "") + ": " +
-                       e.what();
+    std::string line =
+        std::string("exception in ") + what + (where ? " of " + where->object().Path() : "") + ": " + e.what();
     std::fprintf(stderr, "%s\n", line.c_str());
     log_.Write(line);
   } catch (...) {

@@ -8,8 +8,7 @@ namespace {
 
 // Greedy wrap at blanks; explicit newlines always break. Returns false when
 // a single word is wider than the box.
-bool WrapText(const std::string& text, float px, float w, bool wrap, TextMetrics& m,
-              std::vector<std::string>& lines) {
+bool WrapText(const std::string& text, float px, float w, bool wrap, TextMetrics& m, std::vector<std::string>& lines) {
   lines.clear();
   bool fits = true;
   std::size_t start = 0;
@@ -53,8 +52,7 @@ void Label::SetText(std::string t) {
 }
 
 void Label::Layout(float w, float h, TextMetrics& m) {
-  if (!dirty_ && w == keyW_ && h == keyH_ && size == keySize_ && wrap == keyWrap_ && shrinkToFit == keyShrink_)
-    return;
+  if (!dirty_ && w == keyW_ && h == keyH_ && size == keySize_ && wrap == keyWrap_ && shrinkToFit == keyShrink_) return;
   dirty_ = false;
   keyW_ = w, keyH_ = h, keySize_ = size, keyWrap_ = wrap, keyShrink_ = shrinkToFit;
   float px = size;
@@ -74,8 +72,9 @@ void Label::Draw(DrawList& out, const Rect& screen, TextMetrics& m) {
   float y = screen.y + (screen.h - lh * float(lines_.size())) / 2.f;
   for (auto& line : lines_) {
     float lw = m.Width(line, laidSize_);
-    float x = align == Align::Left ? screen.x : align == Align::Right ? screen.x + screen.w - lw
-                                                                        : screen.x + (screen.w - lw) / 2.f;
+    float x = align == Align::Left    ? screen.x
+              : align == Align::Right ? screen.x + screen.w - lw
+                                      : screen.x + (screen.w - lw) / 2.f;
     DrawCmd cmd;
     cmd.kind = DrawCmd::Kind::Text;
     cmd.rect = {x, y, lw, lh};

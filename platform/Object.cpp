@@ -29,9 +29,7 @@ Rect Object::ScreenRect() const {
   return r;
 }
 
-Object* Object::Child(std::size_t index) const {
-  return index < children_.size() ? children_[index].get() : nullptr;
-}
+Object* Object::Child(std::size_t index) const { return index < children_.size() ? children_[index].get() : nullptr; }
 
 Object* Object::Find(std::string_view path) const {
   const Object* cur = this;

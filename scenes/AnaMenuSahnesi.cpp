@@ -12,10 +12,10 @@ void AnaMenuSahnesi(pf::Engine& e, Varliklar& v) {
   auto& logo = kok.AddChild("Logo", {140, 270, 800, 300});
   logo.Add<pf::Image>(pf::Color{1, 1, 1, 0.08f}, nullptr, 60).raycastTarget = false;
   logo.AddChild("Baslik", {0, 20, 800, 180}).Add<pf::Label>("Pop Quiz", 150.f, renk::kAltin);
-  ortak::Yazi(logo, "AltBaslik", {0, 190, 800, 90}, 50,
-              {"Film ve müzik bilgi yarışması", "Film and music trivia", "Trivia de cine y música",
-               "Quiz cinéma et musique"},
-              renk::kSoluk);
+  ortak::Yazi(
+      logo, "AltBaslik", {0, 190, 800, 90}, 50,
+      {"Film ve müzik bilgi yarışması", "Film and music trivia", "Trivia de cine y música", "Quiz cinéma et musique"},
+      renk::kSoluk);
 
   struct Satir {
     const char* ad;
@@ -27,7 +27,9 @@ void AnaMenuSahnesi(pf::Engine& e, Varliklar& v) {
       {"OyunModu", {"Oyna", "Play", "Jugar", "Jouer"}, &MenuKontrol::OyunModu, &v.anaButon},
       {"Market", {"Market", "Market", "Tienda", "Boutique"}, &MenuKontrol::Market, &v.ikinciButon},
       {"Diller", {"Dil", "Language", "Idioma", "Langue"}, &MenuKontrol::Diller, &v.ikinciButon},
-      {"MoreGames", {"Diğer oyunlar", "More games", "Más juegos", "Plus de jeux"}, &MenuKontrol::MoreGames,
+      {"MoreGames",
+       {"Diğer oyunlar", "More games", "Más juegos", "Plus de jeux"},
+       &MenuKontrol::MoreGames,
        &v.ikinciButon},
       {"Quit", {"Çıkış", "Quit", "Salir", "Quitter"}, &MenuKontrol::Quit, &v.ikinciButon},
   };

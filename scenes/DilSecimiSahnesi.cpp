@@ -14,8 +14,7 @@ void DilSecimiSahnesi(pf::Engine& e, Varliklar& v) {
   // Before a pick the title speaks all four languages at once.
   ortak::Yazi(kok, "Baslik", {90, 260, 900, 380}, 70,
               {"Dil seçin", "Choose a language", "Elige un idioma", "Choisissez une langue"});
-  kok.Find("Baslik")->Get<pf::Label>()->SetText(
-      "Dil seçin\nChoose a language\nElige un idioma\nChoisissez une langue");
+  kok.Find("Baslik")->Get<pf::Label>()->SetText("Dil seçin\nChoose a language\nElige un idioma\nChoisissez une langue");
 
   auto& d = kok.AddChild("Diller");
   auto& tik = d.Add<pf::AudioSource>(&v.ses.tik);

@@ -9,14 +9,14 @@
 struct Varliklar {
   Varliklar();
   Sesler ses;
-  pf::Sprite anaButon;    // orange call-to-action
-  pf::Sprite ikinciButon; // calm teal
-  pf::Sprite butonBg;     // idle answer button
-  pf::Sprite panel;       // cards and panels
-  pf::Sprite kilitli;     // locked level
-  pf::Sprite daire;       // round icon buttons
-  pf::Sprite halka;       // film reel rim
-  pf::Sprite altin;       // gold coin
+  pf::Sprite anaButon;     // orange call-to-action
+  pf::Sprite ikinciButon;  // calm teal
+  pf::Sprite butonBg;      // idle answer button
+  pf::Sprite panel;        // cards and panels
+  pf::Sprite kilitli;      // locked level
+  pf::Sprite daire;        // round icon buttons
+  pf::Sprite halka;        // film reel rim
+  pf::Sprite altin;        // gold coin
   std::string moreGamesLink;
 };
 

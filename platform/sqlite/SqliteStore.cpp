@@ -21,8 +21,7 @@ std::string DefaultDataDir(const std::string& app) {
   return "./" + app;
 }
 
-std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& dir,
-                                               std::function<void(const std::string&)> report) {
+std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& dir, std::function<void(const std::string&)> report) {
   std::unique_ptr<SqliteStore> s(new SqliteStore());
   s->report_ = std::move(report);
   s->path_ = (fs::path(dir) / "record.db").string();

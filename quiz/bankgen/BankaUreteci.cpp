@@ -64,10 +64,12 @@ int main(int argc, char** argv) {
       "#include \"quiz/BankaDizisi.h\"\n\n";
   for (auto* sinif : kSiniflar)
     h += std::string("class ") + sinif + " {\n public:\n  " + sinif +
-         "();\n  const BankaDizisi& Sorular;\n  const BankaDizisi& Cevaplar;\n  const BankaDizisi& DogruCevaplar;\n};\n\n";
+         "();\n  const BankaDizisi& Sorular;\n  const BankaDizisi& Cevaplar;\n  const BankaDizisi& "
+         "DogruCevaplar;\n};\n\n";
 
-  std::string cpp = "// Generated from quiz/sorular by bankgen; edit the question files instead.\n"
-                    "#include \"Bankalar.h\"\n\nnamespace {\n\n";
+  std::string cpp =
+      "// Generated from quiz/sorular by bankgen; edit the question files instead.\n"
+      "#include \"Bankalar.h\"\n\nnamespace {\n\n";
   for (int d = 0; d < 4; ++d) {
     cpp += std::string("constexpr BankaDizisi k") + kSiniflar[d] + "Sorular = {\n";
     for (auto& g : sonuc.girisler) cpp += "    " + Literal(g.soru[d]) + ",\n";

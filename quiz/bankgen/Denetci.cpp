@@ -61,11 +61,12 @@ class Okuyucu {
     std::string satir;
     int no = 0;
     Giris* g = nullptr;
-    int dil = 0;       // next language expected
+    int dil = 0;           // next language expected
     bool secenek = false;  // next line is an options line
     auto bitir = [&](int satirNo) {
-      if (g && (dil < 4 || secenek)) Hata(satirNo, "entry [" + std::to_string(g->indeks) + "] is incomplete: " +
-                                                      "it needs tr, en, es and fr, each with a question and options");
+      if (g && (dil < 4 || secenek))
+        Hata(satirNo, "entry [" + std::to_string(g->indeks) +
+                          "] is incomplete: " + "it needs tr, en, es and fr, each with a question and options");
       if (g) GirisDenetle(*g);
       g = nullptr;
     };
@@ -144,8 +145,7 @@ class Okuyucu {
  private:
   void SoruDenetle(const std::string& q, int dil, int indeks, int no) {
     std::size_t n = Uzunluk(q);
-    if (n < 24 || n > 128)
-      Hata(no, "question is " + std::to_string(n) + " characters; it must be 24 to 128");
+    if (n < 24 || n > 128) Hata(no, "question is " + std::to_string(n) + " characters; it must be 24 to 128");
     if (q.empty() || q.back() != '?') Hata(no, "question must end with a question mark");
     if (q.size() >= 2 && q[q.size() - 2] == ' ') Hata(no, "no blank before the question mark");
     if (dil == 2 && !BasliyorMu(q, "¿")) Hata(no, "Spanish question must open with ¿");
@@ -209,8 +209,8 @@ void BankaDenetle(Sonuc& s) {
   std::map<std::string, const Giris*> sorular;
   for (auto& g : s.girisler) {
     auto where = g.dosya + ":" + std::to_string(g.satir) + ": ";
-    if (!gorulen.emplace(g.indeks, &g).second) s.hatalar.push_back(where + "index " + std::to_string(g.indeks) +
-                                                                   " appears twice");
+    if (!gorulen.emplace(g.indeks, &g).second)
+      s.hatalar.push_back(where + "index " + std::to_string(g.indeks) + " appears twice");
     if (!g.soru[1].empty() && !sorular.emplace(g.soru[1], &g).second)
       s.hatalar.push_back(where + "the same question already stands at index " +
                           std::to_string(sorular[g.soru[1]]->indeks));

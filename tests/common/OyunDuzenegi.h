@@ -15,9 +15,7 @@
 // by hand one 1/60 s frame at a time.
 struct OyunDuzenegi {
   explicit OyunDuzenegi(std::uint32_t seed = 1, std::unique_ptr<pf::Store> s = nullptr)
-      : store(s ? std::move(s) : std::make_unique<pf::MemoryStore>()),
-        engine(Def(seed)),
-        driver(engine, backend) {}
+      : store(s ? std::move(s) : std::make_unique<pf::MemoryStore>()), engine(Def(seed)), driver(engine, backend) {}
 
   // Starts the game as a launch would.
   void Baslat() {

@@ -46,10 +46,11 @@ struct EngineTest : ::testing::Test {
 };
 
 TEST_F(EngineTest, LoadWaitsForTheEndOfTheFrameAndTheLastRequestWins) {
-  for (int n : {0, 1, 2}) engine.scenes().Register(n, [n, this](pf::Engine& e) {
-    e.CreateRoot("Kok" + std::to_string(n));
-    journal.push_back("built " + std::to_string(n));
-  });
+  for (int n : {0, 1, 2})
+    engine.scenes().Register(n, [n, this](pf::Engine& e) {
+      e.CreateRoot("Kok" + std::to_string(n));
+      journal.push_back("built " + std::to_string(n));
+    });
   engine.scenes().Load(0);
   Frame();
   ASSERT_EQ(engine.scenes().Active(), 0);

@@ -7,8 +7,8 @@
 namespace {
 
 struct Durum {
-  int acik;              // stored acikLeveller, 0 = absent
-  std::vector<int> skor; // skor1..
+  int acik;               // stored acikLeveller, 0 = absent
+  std::vector<int> skor;  // skor1..
   int beklenenAcik;
 };
 

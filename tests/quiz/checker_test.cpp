@@ -53,7 +53,8 @@ TEST(Denetci, EachBrokenRuleIsNamedWithFileAndLine) {
     auto errors = Denetle(Degistir(kIyi, d.from, d.to));
     ASSERT_FALSE(errors.empty()) << d.rule;
     bool found = false;
-    for (auto& e : errors) found |= e.rfind("level1.txt:" + d.line + ": ", 0) == 0 && e.find(d.rule) != std::string::npos;
+    for (auto& e : errors)
+      found |= e.rfind("level1.txt:" + d.line + ": ", 0) == 0 && e.find(d.rule) != std::string::npos;
     EXPECT_TRUE(found) << "wanted line " << d.line << " '" << d.rule << "', got: " << errors[0];
   }
 }
