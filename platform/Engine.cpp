@@ -130,6 +130,7 @@ void Engine::Frame(double dt) {
   time_ += dt;
   scheduler_.SetNow(time_);
   RunPosted();
+  for (auto& hook : frameHooks_) Guard(nullptr, "frame hook", [&] { hook(time_); });
   DeliverInput();
   StartAndUpdate();
   scheduler_.Run(time_, [this](Component& c, const std::string& name) {
@@ -157,7 +158,9 @@ void Engine::DeliverInput() {
   injected_.clear();
   for (auto& e : events) {
     switch (e.kind) {
-      case InputEvent::Kind::Back: backDown_ = true; break;
+      case InputEvent::Kind::Back:
+        if (!backInterceptor_ || !backInterceptor_()) backDown_ = true;
+        break;
       case InputEvent::Kind::Quit: app_.Quit(); break;
       case InputEvent::Kind::Tap: Tap(e.x, e.y); break;
     }

@@ -9,7 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/AdClient.h"
 #include "platform/Backend.h"
+#include "platform/GameServices.h"
 #include "platform/DrawList.h"
 #include "platform/Object.h"
 #include "platform/SceneManager.h"
@@ -48,6 +50,17 @@ class Engine {
   Scheduler& scheduler() { return scheduler_; }
   SceneManager& scenes() { return scenes_; }
   Backend& backend() { return *backend_; }
+  // Online clients; absent until the program installs them.
+  AdClient* ads() { return ads_; }
+  void SetAds(AdClient* a) { ads_ = a; }
+  Social& social() { return social_; }
+  GameServicesClient* gameServices() { return gameServices_; }
+  void SetGameServices(GameServicesClient* g) { gameServices_ = g; }
+  // Runs at the start of every frame, after posted work (for clients that
+  // keep time with the game).
+  void AddFrameHook(std::function<void(double now)> hook) { frameHooks_.push_back(std::move(hook)); }
+  // Sees the back key first; returning true keeps it from the game.
+  void SetBackInterceptor(std::function<bool()> f) { backInterceptor_ = std::move(f); }
   bool BackKeyDown() const { return backDown_; }
   float deltaTime() const { return dt_; }
   double time() const { return time_; }
@@ -102,6 +115,11 @@ class Engine {
   Scheduler scheduler_;
   SceneManager scenes_;
   DrawList draw_;
+  AdClient* ads_ = nullptr;
+  Social social_;
+  GameServicesClient* gameServices_ = nullptr;
+  std::vector<std::function<void(double)>> frameHooks_;
+  std::function<bool()> backInterceptor_;
 
   std::vector<std::unique_ptr<Object>> roots_;
   std::vector<std::pair<std::weak_ptr<void>, Component*>> toAwake_, toStart_;
