@@ -1,6 +1,7 @@
 #include "platform/Image.h"
 #include "scenes/Ortak.h"
 #include "scenes/Sahneler.h"
+#include "services/Basit.h"
 #include "shell/MenuKontrol.h"
 
 void AnaMenuSahnesi(pf::Engine& e, Varliklar& v) {
@@ -33,11 +34,20 @@ void AnaMenuSahnesi(pf::Engine& e, Varliklar& v) {
        &v.ikinciButon},
       {"Quit", {"Çıkış", "Quit", "Salir", "Quitter"}, &MenuKontrol::Quit, &v.ikinciButon},
   };
-  float y = 700;
+  float y = 650;
   for (auto& s : satirlar) {
-    float h = s.resim == &v.anaButon ? 200.f : 160.f;
-    ortak::Dugme(kok, s.ad, {170, y, 740, h}, *s.resim, s.metin, s.resim == &v.anaButon ? 88.f : 64.f)
+    float h = s.resim == &v.anaButon ? 200.f : 150.f;
+    ortak::Dugme(kok, s.ad, {170, y, 740, h}, *s.resim, s.metin, s.resim == &v.anaButon ? 88.f : 62.f)
         .bind(menu, s.komut);
-    y += h + 44;
+    y += h + 36;
   }
+
+  // Signed in at launch; the leaderboard carries the gold balance.
+  auto& basit = kok.AddChild("Basit").Add<Basit>();
+  ortak::Dugme(kok, "Leaderboard", {170, y, 470, 150}, v.ikinciButon,
+               {"Liderlik tablosu", "Leaderboard", "Clasificación", "Classement"}, 56)
+      .bind(basit, &Basit::OnShowLeaderBoard);
+  ortak::Dugme(kok, "LogOut", {660, y, 250, 150}, v.kilitli, {"Çıkış yap", "Sign out", "Cerrar sesión", "Déconnexion"},
+               44)
+      .bind(basit, &Basit::OnLogOut);
 }

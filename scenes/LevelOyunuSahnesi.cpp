@@ -1,13 +1,149 @@
+#include <string>
+
+#include "platform/AudioSource.h"
+#include "platform/Image.h"
+#include "quiz/CevapBtn.h"
+#include "quiz/SoruKontrol.h"
 #include "scenes/Ortak.h"
 #include "scenes/Sahneler.h"
+#include "services/Basit.h"
+#include "services/Gecis.h"
+#include "services/Odullu.h"
 #include "shell/MenuKontrol.h"
+#include "shell/UILang.h"
+
+namespace {
+
+// A modal card over a dimmed screen: taps never reach what lies beneath.
+pf::Object& Panel(pf::Object& kok, const char* ad, Varliklar& v, const Metin& baslik, pf::Color renk) {
+  auto& p = kok.AddChild(ad, {0, 0, pf::kCanvasW, pf::kCanvasH});
+  p.Add<pf::Image>(pf::Color{0.02f, 0.02f, 0.08f, 0.72f});
+  auto& kart = p.AddChild("Kart", {90, 480, 900, 900});
+  kart.Add<pf::Image>(renk::kBeyaz, &v.panel);
+  ortak::Yazi(kart, "Baslik", {40, 50, 820, 170}, 110, baslik, renk);
+  auto& skor = kart.AddChild("Skor", {40, 250, 820, 130});
+  skor.Add<pf::Label>("", 84.f, renk::kBeyaz);
+  p.SetActive(false);
+  return p;
+}
+
+void AksiyonDugmesi(pf::Object& kok, SoruKontrol& sk, std::vector<pf::Button*>& liste, const char* ad, float x,
+                    const Metin& m, const char* fiyat, void (SoruKontrol::*op)(), Varliklar& v) {
+  auto& b = ortak::Dugme(kok, ad, {x, 1600, 300, 210}, v.ikinciButon, m, 56);
+  b.object().Find("Yazi")->rect = {16, 20, 268, 100};
+  auto& f = b.object().AddChild("Fiyat", {16, 118, 268, 72});
+  f.Add<pf::Label>(fiyat, 54.f, renk::kAltin);
+  if (op) b.bind(sk, op);
+  liste.push_back(&b);
+}
+
+}  // namespace
 
 void LevelOyunuSahnesi(pf::Engine& e, Varliklar& v) {
   ortak::Temel(e, v);
   auto& kok = ortak::Kok(e, "LevelOyunu");
   auto& menu = ortak::Menu(e, v, kok);
   ortak::UstCubuk(kok, menu, v, true);
-  ortak::Yazi(kok, "Baslik", {190, 60, 700, 150}, 80, {"Seviye", "Level", "Nivel", "Niveau"});
-  ortak::Dugme(kok, "Leveller", {170, 1600, 740, 160}, v.ikinciButon, {"Seviyeler", "Levels", "Niveles", "Niveaux"})
+
+  auto& servis = kok.AddChild("Servisler");
+  auto& gecis = servis.Add<Gecis>();
+  auto& odullu = servis.Add<Odullu>();
+  auto& basit = servis.Add<Basit>();
+  auto& tik = servis.Add<pf::AudioSource>(&v.ses.tik);
+
+  auto& skObje = kok.AddChild("SoruKontrol");
+  auto& sk = skObje.Add<SoruKontrol>();
+  sk.gecisReklam = &gecis;
+  sk.odulluReklam = &odullu;
+  sk.basit = &basit;
+  sk._ses = &tik;
+  odullu.sk = &sk;
+  odullu._ses = &tik;
+  sk.dogruRenk = renk::kDogru;
+  sk.yanlisRenk = renk::kYanlis;
+  sk.normalRenk = renk::kNormal;
+  sk.butonBg = &v.butonBg;
+
+  // Gold at the top, between the home button and the sound switch.
+  auto& kasa = kok.AddChild("Kasa", {330, 70, 420, 130});
+  kasa.Add<pf::Image>(pf::Color{0, 0, 0, 0.25f}, nullptr, 65).raycastTarget = false;
+  kasa.AddChild("Sikke", {24, 20, 90, 90}).Add<pf::Image>(renk::kBeyaz, &v.altin).raycastTarget = false;
+  auto& altin = kok.AddChild("Altin", {460, 70, 270, 130});
+  sk.altinText = &altin.Add<pf::Label>("0", 80.f, renk::kAltin, pf::Label::Align::Left);
+
+  pf::Object** basliklar[] = {&sk.Yazı1, &sk.Yazı2, &sk.Yazı3, &sk.Yazı4, &sk.Yazı5, &sk.Yazı6, &sk.Yazı7, &sk.Yazı8};
+  for (int i = 0; i < 8; ++i) {
+    std::string n = std::to_string(i + 1);
+    auto& y = kok.AddChild("Yazı" + n, {190, 230, 700, 110});
+    y.Add<pf::Label>("Level " + n, 70.f, renk::kBeyaz);
+    y.Add<UILang>("Seviye " + n, "Level " + n, "Nivel " + n, "Niveau " + n);
+    y.SetActive(false);
+    *basliklar[i] = &y;
+  }
+
+  // Child k is the cell of the k-th answer; child 0 only anchors the strip.
+  auto& progress = kok.AddChild("Progress", {62, 370, 956, 40});
+  progress.AddChild("0", {0, 0, 0, 0});
+  for (int k = 1; k <= 20; ++k)
+    progress.AddChild(std::to_string(k), {float(k - 1) * 48.f, 0, 44, 40})
+        .Add<pf::Image>(pf::Color{1, 1, 1, 0.16f}, nullptr, 10)
+        .raycastTarget = false;
+  sk.progressObje = &progress;
+
+  auto& soruSistem = kok.AddChild("SoruSistem", {0, 440, pf::kCanvasW, 1130});
+  sk.sorusistemObje = &soruSistem;
+  soruSistem.AddChild("Kart", {60, 0, 960, 430}).Add<pf::Image>(renk::kBeyaz, &v.panel).raycastTarget = false;
+  auto& soru = soruSistem.AddChild("Soru", {100, 30, 880, 370});
+  sk.soruText = &soru.Add<pf::Label>("", 64.f, renk::kBeyaz);
+  const char* harfler[] = {"A", "B", "C", "D"};
+  for (int i = 0; i < 4; ++i) {
+    auto& b = soruSistem.AddChild(harfler[i], {90, 470 + float(i) * 165.f, 900, 145});
+    b.Add<pf::Image>(sk.normalRenk, &v.butonBg);
+    auto& btn = b.Add<pf::Button>();
+    b.AddChild("Yazi", {36, 10, 828, 125}).Add<pf::Label>("", 60.f, renk::kBeyaz);
+    auto& cb = b.Add<CevapBtn>();
+    cb.sk = &sk;
+    cb.hangiButon = static_cast<HangiBtn>(i);
+    sk.cevapButonlari.push_back(&btn);
+  }
+
+  AksiyonDugmesi(kok, sk, sk.aksiyonButonlari, "SoruGec", 60, {"Pas", "Skip", "Saltar", "Passer"}, "50",
+                 &SoruKontrol::SoruGec, v);
+  AksiyonDugmesi(kok, sk, sk.aksiyonButonlari, "CevapEle", 390, {"%50", "50:50", "50:50", "50:50"}, "25",
+                 &SoruKontrol::CevapEle, v);
+  AksiyonDugmesi(kok, sk, sk.aksiyonButonlari, "OdulluReklam", 720, {"Reklam", "Watch ad", "Anuncio", "Pub"}, "+20",
+                 nullptr, v);
+  sk.aksiyonButonlari.back()->bind(sk, &SoruKontrol::OdulluReklam, std::string("g"));
+
+  auto& yetersiz = kok.AddChild("YetersizAltın", {140, 1380, 800, 170});
+  yetersiz.Add<pf::Image>(pf::Color{0.85f, 0.22f, 0.26f, 0.95f}, nullptr, 40).raycastTarget = false;
+  ortak::Yazi(yetersiz, "Yazi", {30, 15, 740, 140}, 58,
+              {"Yeterli altının yok", "Not enough gold", "No tienes suficiente oro", "Pas assez d’or"});
+  yetersiz.SetActive(false);
+  sk.YetersizAltın = &yetersiz;
+
+  auto& dogru = Panel(kok, "DoğruPanel", v, {"Doğru!", "Correct!", "¡Correcto!", "Bonne réponse !"}, renk::kDogru);
+  auto& yanlis =
+      Panel(kok, "YanlısPanel", v, {"Yanlış!", "Wrong!", "¡Incorrecto!", "Mauvaise réponse !"}, renk::kYanlis);
+  for (pf::Object* p : {&dogru, &yanlis}) {
+    ortak::Dugme(*p->Find("Kart"), "SonrakiSoru", {150, 560, 600, 200}, v.anaButon,
+                 {"Sonraki soru", "Next question", "Siguiente", "Question suivante"}, 72)
+        .bind(sk, &SoruKontrol::SonrakiSoru);
+  }
+  sk.DoğruPanel = &dogru;
+  sk.YanlısPanel = &yanlis;
+  sk.skorText = dogru.Find("Kart/Skor")->Get<pf::Label>();
+  sk.skorText2 = yanlis.Find("Kart/Skor")->Get<pf::Label>();
+
+  auto& bitti = Panel(kok, "BittiPanel", v, {"Seviye bitti", "Level complete", "Nivel completado", "Niveau terminé"},
+                      renk::kAltin);
+  auto& kart = *bitti.Find("Kart");
+  ortak::Dugme(kart, "Tekrar", {150, 410, 600, 150}, v.anaButon, {"Tekrar oyna", "Play again", "Otra vez", "Rejouer"})
+      .bind(menu, &MenuKontrol::Tekrar);
+  ortak::Dugme(kart, "Leveller", {150, 580, 600, 130}, v.ikinciButon, {"Seviyeler", "Levels", "Niveles", "Niveaux"})
       .bind(menu, &MenuKontrol::Leveller);
+  ortak::Dugme(kart, "Menü", {150, 730, 600, 130}, v.ikinciButon, {"Ana menü", "Main menu", "Menú", "Menu"})
+      .bind(menu, &MenuKontrol::Menü);
+  sk.BittiPanel = &bitti;
+  sk.skorText3 = kart.Find("Skor")->Get<pf::Label>();
 }

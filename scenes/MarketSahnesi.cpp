@@ -1,7 +1,9 @@
+#include "platform/AudioSource.h"
 #include "platform/Image.h"
 #include "progress/AltinEtiketi.h"
 #include "scenes/Ortak.h"
 #include "scenes/Sahneler.h"
+#include "services/Odullu.h"
 #include "shell/MenuKontrol.h"
 
 void MarketSahnesi(pf::Engine& e, Varliklar& v) {
@@ -18,6 +20,15 @@ void MarketSahnesi(pf::Engine& e, Varliklar& v) {
   auto& altin = kart.AddChild("Altin", {350, 150, 400, 200});
   altin.Add<pf::Label>("0", 130.f, renk::kAltin, pf::Label::Align::Left);
   altin.Add<AltinEtiketi>();
+
+  auto& servis = kok.AddChild("Servisler");
+  auto& odullu = servis.Add<Odullu>();
+  odullu._ses = &servis.Add<pf::AudioSource>(&v.ses.tik);
+  auto& reklam = ortak::Dugme(kok, "Reklam", {170, 1180, 740, 220}, v.anaButon,
+                              {"Reklam izle: +20 altın", "Watch an advert: +20 gold", "Mira un anuncio: +20 de oro",
+                               "Regarde une pub : +20 or"},
+                              64);
+  reklam.bind(odullu, &Odullu::ReklamGoster);
 
   ortak::Yazi(kok, "Ipucu", {120, 860, 840, 220}, 48,
               {"Jokerler altınla alınır: pas 50, yarı yarıya 25.", "Jokers cost gold: skip 50, fifty-fifty 25.",

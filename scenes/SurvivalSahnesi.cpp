@@ -1,14 +1,75 @@
+#include "platform/AudioSource.h"
+#include "platform/Image.h"
+#include "quiz/Survival.h"
 #include "scenes/Ortak.h"
 #include "scenes/Sahneler.h"
+#include "services/Gecis.h"
 #include "shell/MenuKontrol.h"
+
+namespace {
+
+pf::Object& Panel(pf::Object& kok, const char* ad, Varliklar& v, MenuKontrol& menu, const Metin& baslik,
+                  pf::Color renk) {
+  auto& p = kok.AddChild(ad, {0, 0, pf::kCanvasW, pf::kCanvasH});
+  p.Add<pf::Image>(pf::Color{0.02f, 0.02f, 0.08f, 0.72f});
+  auto& kart = p.AddChild("Kart", {90, 480, 900, 900});
+  kart.Add<pf::Image>(renk::kBeyaz, &v.panel);
+  ortak::Yazi(kart, "Baslik", {40, 50, 820, 170}, 100, baslik, renk);
+  kart.AddChild("Skor", {40, 250, 820, 130}).Add<pf::Label>("", 84.f, renk::kBeyaz);
+  ortak::Dugme(kart, "Tekrar", {150, 480, 600, 170}, v.anaButon, {"Tekrar oyna", "Play again", "Otra vez", "Rejouer"})
+      .bind(menu, &MenuKontrol::Tekrar);
+  ortak::Dugme(kart, "Menü", {150, 680, 600, 140}, v.ikinciButon, {"Ana menü", "Main menu", "Menú", "Menu"})
+      .bind(menu, &MenuKontrol::Menü);
+  p.SetActive(false);
+  return p;
+}
+
+}  // namespace
 
 void SurvivalSahnesi(pf::Engine& e, Varliklar& v) {
   ortak::Temel(e, v);
   auto& kok = ortak::Kok(e, "Survival");
   auto& menu = ortak::Menu(e, v, kok);
   ortak::UstCubuk(kok, menu, v, true);
-  ortak::Yazi(kok, "Baslik", {190, 60, 700, 150}, 80, {"Hayatta kal", "Survival", "Supervivencia", "Survie"});
-  ortak::Dugme(kok, "OyunModu", {170, 1600, 740, 160}, v.ikinciButon,
-               {"Oyun modu", "Game mode", "Modo de juego", "Mode de jeu"})
-      .bind(menu, &MenuKontrol::OyunModu);
+
+  auto& servis = kok.AddChild("Servisler");
+  auto& gecis = servis.Add<Gecis>();
+  auto& dogruSes = servis.Add<pf::AudioSource>(&v.ses.dogru);
+
+  auto& obje = kok.AddChild("SurvivalKontrol");
+  auto& s = obje.Add<Survival>();
+  s.gecisReklam = &gecis;
+  s._ses = &dogruSes;
+  s.dogruRenk = renk::kDogru;
+  s.yanlisRenk = renk::kYanlis;
+  s.normalRenk = renk::kNormal;
+  s.butonBg = &v.butonBg;
+
+  auto& saat = kok.AddChild("Saat", {330, 70, 420, 130});
+  saat.Add<pf::Image>(pf::Color{0, 0, 0, 0.25f}, nullptr, 65).raycastTarget = false;
+  s.zamanText = &kok.AddChild("Zaman", {330, 70, 420, 130}).Add<pf::Label>("60.0", 90.f, renk::kAltin);
+  s.skorText = &kok.AddChild("Skor", {190, 240, 700, 110}).Add<pf::Label>("Score=0", 70.f, renk::kBeyaz);
+
+  auto& panel = kok.AddChild("SoruPanel", {0, 400, pf::kCanvasW, 1200});
+  s.SoruPanel = &panel;
+  panel.AddChild("Kart", {60, 0, 960, 470}).Add<pf::Image>(renk::kBeyaz, &v.panel).raycastTarget = false;
+  s.soruText = &panel.AddChild("Soru", {100, 30, 880, 410}).Add<pf::Label>("", 66.f, renk::kBeyaz);
+  const char* harfler[] = {"A", "B", "C", "D"};
+  for (int i = 0; i < 4; ++i) {
+    auto& b = panel.AddChild(harfler[i], {90, 520 + float(i) * 170.f, 900, 150});
+    b.Add<pf::Image>(s.normalRenk, &v.butonBg);
+    auto& btn = b.Add<pf::Button>();
+    btn.bind(s, &Survival::CevapKontrol, std::string(harfler[i]));
+    b.AddChild("Yazi", {36, 10, 828, 130}).Add<pf::Label>("", 60.f, renk::kBeyaz);
+    s.cevapButonlari.push_back(&btn);
+  }
+
+  auto& yanlis =
+      Panel(kok, "YanlışPanel", v, menu, {"Yanlış!", "Wrong!", "¡Incorrecto!", "Mauvaise réponse !"}, renk::kYanlis);
+  auto& bitti =
+      Panel(kok, "BittiPanel", v, menu, {"Oyun bitti", "Game over", "Fin del juego", "Partie terminée"}, renk::kAltin);
+  s.YanlışPanel = &yanlis;
+  s.BittiPanel = &bitti;
+  s.skorText2 = yanlis.Find("Kart/Skor")->Get<pf::Label>();
+  s.skorText3 = bitti.Find("Kart/Skor")->Get<pf::Label>();
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "common/Sahteler.h"
 #include "platform/Engine.h"
 #include "platform/MemoryStore.h"
 #include "platform/headless/Automation.h"
@@ -15,13 +16,17 @@
 // by hand one 1/60 s frame at a time.
 struct OyunDuzenegi {
   explicit OyunDuzenegi(std::uint32_t seed = 1, std::unique_ptr<pf::Store> s = nullptr)
-      : store(s ? std::move(s) : std::make_unique<pf::MemoryStore>()), engine(Def(seed)), driver(engine, backend) {}
+      : store(s ? std::move(s) : std::make_unique<pf::MemoryStore>()), engine(Def(seed)), driver(engine, backend) {
+    engine.SetAds(&reklamlar);
+    engine.SetGameServices(&servisler);
+  }
 
   // Starts the game as a launch would.
   void Baslat() {
-    SahneleriKaydet(engine, varliklar);
+    SahneleriKaydet();
     driver.Settle();
   }
+  void SahneleriKaydet() { ::SahneleriKaydet(engine, varliklar); }
   // A player who already picked a language (English unless told otherwise).
   void DilSecilmisBaslat(int dil = 2) {
     store->Set("dil", dil);
@@ -57,6 +62,8 @@ struct OyunDuzenegi {
     return d;
   }
 
+  SahteReklamlar reklamlar;
+  SahteServisler servisler;
   pf::HeadlessBackend backend;
   std::unique_ptr<pf::Store> store;
   pf::Engine engine;

@@ -64,7 +64,7 @@ TEST(MenuKontrol, ButtonsLoadTheirScreens) {
   o.DilSecilmisBaslat();
   const std::pair<const char*, int> yol[] = {{"OyunModu", 1}, {"Leveller", 2}, {"Menü", 0}, {"Market", 6},
                                              {"Menü", 0},     {"Diller", 5},   {"EN", 0},   {"OyunModu", 1},
-                                             {"Survival", 4}, {"OyunModu", 1}};
+                                             {"Survival", 4}, {"Menü", 0}};
   for (auto& [buton, sahne] : yol) {
     o.Tikla(buton);
     EXPECT_EQ(o.Sahne(), sahne) << buton;

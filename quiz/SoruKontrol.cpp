@@ -1,0 +1,167 @@
+#include "quiz/SoruKontrol.h"
+
+#include <algorithm>
+
+#include "platform/Engine.h"
+#include "platform/Image.h"
+#include "progress/Kayit.h"
+#include "quiz/BankaSecimi.h"
+#include "services/Basit.h"
+#include "services/Gecis.h"
+#include "services/Odullu.h"
+#include "shell/Sahneler.h"
+
+namespace {
+constexpr int kLevelBoyu = 21;
+constexpr float kPanelGecikmesi = 0.5f;
+}  // namespace
+
+std::vector<std::string> SecenekleriBol(std::string_view s) {
+  std::vector<std::string> parcalar;
+  std::size_t bas = 0;
+  for (;;) {
+    auto tire = s.find('-', bas);
+    parcalar.emplace_back(s.substr(bas, tire == std::string_view::npos ? std::string_view::npos : tire - bas));
+    if (tire == std::string_view::npos) return parcalar;
+    bas = tire + 1;
+  }
+}
+
+SoruKontrol::SoruKontrol() {
+  Operation("DoğruPanelAçılışı", [this] { DoğruPanelAçılışı(); });
+  Operation("YanlışPanelAçılışı", [this] { YanlışPanelAçılışı(); });
+  Operation("YetersizAltınSil", [this] { YetersizAltınSil(); });
+}
+
+void SoruKontrol::Start() {
+  auto& store = ctx().store();
+  altinSayisi = store.Get(kayit::kAltin);
+  altinText->SetText(std::to_string(altinSayisi));
+  level = store.Get(kayit::kLevel);
+  int dil = store.Get(kayit::kDil);
+  ctx().log().Write("yüklenen dil " + std::to_string(dil));
+  BolumAdi();
+  if (auto banka = BankaSec(dil)) {
+    sorular = banka->Sorular;
+    cevaplar = banka->Cevaplar;
+    dogruCevaplar = banka->DogruCevaplar;
+  }
+  // Without a bank or a level there is nothing to draw from: send the
+  // player where the missing choice is made.
+  if (!sorular) {
+    devam = false;
+    ctx().scenes().Load(sahne::kDilSecimi);
+    return;
+  }
+  if (level < 1 || level > kayit::kLevelSayisi) {
+    devam = false;
+    ctx().scenes().Load(sahne::kLevelSecimi);
+    return;
+  }
+  SoruGetir();
+}
+
+void SoruKontrol::BolumAdi() {
+  pf::Object* basliklar[] = {Yazı1, Yazı2, Yazı3, Yazı4, Yazı5, Yazı6, Yazı7, Yazı8};
+  if (level >= 1 && level <= 8 && basliklar[level - 1]) basliklar[level - 1]->SetActive(true);
+}
+
+void SoruKontrol::SoruGetir() {
+  if (aksiyonButonlari.size() > 1) aksiyonButonlari[1]->interactable = true;
+  NormaleDondur();
+  ButonlarıAcKapat("a");
+  int indeks = RastgeleSoru();
+  if (indeks < 0) {
+    ButonlarıAcKapat("k");
+    return;
+  }
+  kacinciSoru = indeks;
+  soruText->SetText(std::string((*sorular)[kacinciSoru]));
+  auto parcalar = SecenekleriBol((*cevaplar)[kacinciSoru]);
+  for (std::size_t i = 0; i < cevapButonlari.size() && i < parcalar.size(); ++i)
+    cevapButonlari[i]->object().Child(0)->Get<pf::Label>()->SetText(parcalar[i]);
+}
+
+int SoruKontrol::RastgeleSoru() {
+  // A run asks each of its level's 20 questions once; a draw past that would
+  // never end.
+  if (int(sorulanSorular.size()) >= kSoruSayisi) return -1;
+  int alt = kLevelBoyu * (level - 1);
+  int aday;
+  do {
+    aday = ctx().random().Range(alt, alt + kSoruSayisi);
+  } while (std::find(sorulanSorular.begin(), sorulanSorular.end(), aday) != sorulanSorular.end());
+  sorulanSorular.push_back(aday);
+  ctx().log().Write(std::to_string(aday) + " bu sayı eklendi");
+  return aday;
+}
+
+void SoruKontrol::ButonlarıAcKapat(const std::string& AcKapat) {
+  if (AcKapat == "a") devam = true;
+  if (AcKapat == "k") devam = false;
+}
+
+void SoruKontrol::CevapKontrol(std::string cevap) {
+  if (!devam || kacSoruSorduk >= kSoruSayisi) return;
+  ++kacSoruSorduk;
+  if (cevap == (*dogruCevaplar)[kacinciSoru]) {
+    if (dogruCevapSayisi < 4) {
+      ++dogruCevapSayisi;
+    } else {
+      dogruCevapSayisi = 0;
+      if (gecisReklam) gecisReklam->ReklamGoster();
+    }
+    ++skor;
+    SkorKayit();
+    altinSayisi += 2;
+    AltinKayit();
+    ButonlarıAcKapat("k");
+    Efektler("d", cevap);
+    Progress("d");
+    Invoke("DoğruPanelAçılışı", kPanelGecikmesi);
+  } else {
+    if (yanlisCevapSayisi < 1) {
+      ++yanlisCevapSayisi;
+    } else {
+      yanlisCevapSayisi = 0;
+      if (gecisReklam) gecisReklam->ReklamGoster();
+    }
+    ButonlarıAcKapat("k");
+    Efektler("y", cevap);
+    Progress("y");
+    Invoke("YanlışPanelAçılışı", kPanelGecikmesi);
+  }
+  UpdateUI();
+}
+
+void SoruKontrol::UpdateUI() {
+  for (pf::Label* l : {skorText, skorText2, skorText3}) l->SetText(std::to_string(skor));
+}
+
+void SoruKontrol::PanelAç(pf::Object* panel, pf::Label* yazi) {
+  if (kacSoruSorduk >= kSoruSayisi) {
+    BittiPanel->SetActive(true);
+    panel->SetActive(false);
+    sorusistemObje->SetActive(false);
+    skorText3->SetText("Score = (" + std::to_string(skor) + "/20)");
+    return;
+  }
+  panel->SetActive(true);
+  sorusistemObje->SetActive(false);
+  yazi->SetText("Score = (" + std::to_string(skor) + "/20)");
+  SoruGetir();
+}
+
+void SoruKontrol::DoğruPanelAçılışı() { PanelAç(DoğruPanel, skorText); }
+void SoruKontrol::YanlışPanelAçılışı() { PanelAç(YanlısPanel, skorText2); }
+
+void SoruKontrol::SonrakiSoru() {
+  sorusistemObje->SetActive(true);
+  DoğruPanel->SetActive(false);
+  YanlısPanel->SetActive(false);
+  Ses();
+}
+
+void SoruKontrol::Ses() {
+  if (_ses) _ses->Play();
+}

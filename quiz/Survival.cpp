@@ -1,0 +1,130 @@
+#include "quiz/Survival.h"
+
+#include <cstdio>
+
+#include "platform/Engine.h"
+#include "platform/Image.h"
+#include "progress/Kayit.h"
+#include "quiz/BankaSecimi.h"
+#include "quiz/SoruKontrol.h"
+#include "services/Gecis.h"
+#include "shell/Sahneler.h"
+
+Survival::Survival() {
+  Operation("SoruGetir", [this] { SoruGetir(); });
+  Operation("YanlışPanelAçılışı", [this] { YanlışPanelAçılışı(); });
+}
+
+std::string Survival::Puan(int s) { return "Score = (" + std::to_string(s) + "/200)"; }
+
+void Survival::Start() {
+  if (auto banka = BankaSec(ctx().store().Get(kayit::kDil))) {
+    sorular = banka->Sorular;
+    cevaplar = banka->Cevaplar;
+    dogruCevaplar = banka->DogruCevaplar;
+  }
+  if (!sorular) {
+    // No language: nothing to ask, so the run is over before it starts.
+    oyunAktif = false;
+    bitti_ = true;
+    ctx().scenes().Load(sahne::kDilSecimi);
+    return;
+  }
+  SoruGetir();
+  skorText->SetText("Score=0");
+}
+
+void Survival::Update() {
+  if (bitti_) return;
+  zaman -= ctx().deltaTime();
+  if (zaman <= 0.f) {
+    zaman = 0.f;
+    oyunAktif = false;
+    BittiPanel->SetActive(true);
+    SoruPanel->SetActive(false);
+    skorText3->SetText(Puan(skor));
+    bitti_ = true;
+  }
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.1f", double(zaman));
+  zamanText->SetText(buf);
+}
+
+void Survival::SoruGetir() {
+  if (bitti_) return;
+  NormaleDondur();
+  if (kacSoruSorduk == kEnCokCevap) {
+    BittiPanel->SetActive(true);
+    skorText3->SetText(Puan(skor));
+    Bitir();
+    return;
+  }
+  ButonlarıAcKapat("a");
+  kacinciSoru = RastGeleSoru();
+  soruText->SetText(std::string((*sorular)[kacinciSoru]));
+  auto parcalar = SecenekleriBol((*cevaplar)[kacinciSoru]);
+  for (std::size_t i = 0; i < cevapButonlari.size() && i < parcalar.size(); ++i)
+    cevapButonlari[i]->object().Child(0)->Get<pf::Label>()->SetText(parcalar[i]);
+}
+
+int Survival::RastGeleSoru() { return ctx().random().Range(0, kCekilisUstSiniri); }
+
+void Survival::ButonlarıAcKapat(const std::string& acKapa) {
+  if (acKapa == "a") oyunAktif = true;
+  if (acKapa == "k") oyunAktif = false;
+}
+
+void Survival::Bitir() {
+  oyunAktif = false;
+  bitti_ = true;
+}
+
+void Survival::CevapKontrol(std::string cevap) {
+  if (!oyunAktif || bitti_) return;
+  ++kacSoruSorduk;
+  if (cevap == (*dogruCevaplar)[kacinciSoru]) {
+    ++skor;
+    zaman += 3.f;
+    ButonlarıAcKapat("k");
+    Efektler("d", cevap);
+    skorText->SetText("Score=" + std::to_string(skor));
+  } else {
+    ButonlarıAcKapat("k");
+    Efektler("y", cevap);
+  }
+}
+
+void Survival::Efektler(const std::string& dy, const std::string& cevap) {
+  if (dy != "d" && dy != "y") return;
+  if (dy == "d" && _ses) _ses->Play();
+  for (pf::Button* b : cevapButonlari) {
+    if (b->object().name() != cevap) continue;
+    auto* img = b->object().Get<pf::Image>();
+    img->sprite = nullptr;
+    img->color = dy == "d" ? dogruRenk : yanlisRenk;
+  }
+  if (dy == "d") {
+    Invoke("SoruGetir", 0.5f);
+  } else {
+    if (gecisReklam) gecisReklam->ReklamGoster();
+    Invoke("YanlışPanelAçılışı", 0.5f);
+    // The wrong answer ends the run: the clock stops here, so the finish
+    // panel can never come up over the wrong panel.
+    Bitir();
+  }
+}
+
+void Survival::NormaleDondur() {
+  for (pf::Button* b : cevapButonlari) {
+    b->interactable = true;
+    auto* img = b->object().Get<pf::Image>();
+    img->color = normalRenk;
+    img->sprite = butonBg;
+  }
+}
+
+void Survival::YanlışPanelAçılışı() {
+  YanlışPanel->SetActive(true);
+  SoruPanel->SetActive(false);
+  skorText2->SetText(Puan(skor));
+}

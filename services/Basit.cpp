@@ -1,0 +1,57 @@
+#include "services/Basit.h"
+
+#include "GameSettings.h"
+#include "platform/Engine.h"
+
+namespace {
+
+// Stateless but for the log, which lives as long as the engine: a callback
+// that arrives after its scene has gone still has somewhere to write.
+pf::Completion GirisSonucu(pf::DebugLog& log) {
+  return [&log](bool success) { log.Write(success ? "Login Sucess" : "Login failed"); };
+}
+
+pf::Completion SkorSonucu(pf::DebugLog& log) {
+  return [&log](bool success) { log.Write(success ? "Update Score Success" : "Update Score Fail"); };
+}
+
+}  // namespace
+
+Basit::Basit() : leaderboard(ayar::kLeaderboardId) {}
+
+void Basit::Start() {
+  pf::GameServicesClient* client = ctx().gameServices();
+  if (!client) return;
+  client->SetDebugLogging(true);
+  ctx().social().Activate(*client);
+  LogIn();
+}
+
+void Basit::LogIn() {
+  if (!ctx().social().active()) return;
+  ctx().social().localUser().Authenticate(GirisSonucu(ctx().log()));
+}
+
+void Basit::OnAddScoreToLeaderBorad(int value) {
+  auto& social = ctx().social();
+  if (!social.active() || !social.localUser().authenticated()) return;
+  social.ReportScore(static_cast<std::int64_t>(value), leaderboard, SkorSonucu(ctx().log()));
+}
+
+void Basit::OnShowLeaderBoard() {
+  auto* client = dynamic_cast<pf::GameServicesClient*>(ctx().social().active());
+  if (!client) {
+    ctx().log().Write("leaderboard unavailable: game services are not active");
+    return;
+  }
+  client->ShowLeaderboard(leaderboard);
+}
+
+void Basit::OnLogOut() {
+  auto* client = dynamic_cast<pf::GameServicesClient*>(ctx().social().active());
+  if (!client) {
+    ctx().log().Write("sign-out unavailable: game services are not active");
+    return;
+  }
+  client->SignOut();
+}

@@ -1,0 +1,18 @@
+#include "services/Gecis.h"
+
+#include "GameSettings.h"
+#include "platform/Engine.h"
+
+void Gecis::RequestInterstitial() {
+  pf::AdClient* ads = ctx().ads();
+  if (!ads) return;
+  interstitial = ads->CreateInterstitial(ayar::kInterstitialAdUnit);
+  pf::AdRequest istek;
+  interstitial->Load(istek);
+}
+
+void Gecis::ReklamGoster() {
+  if (!interstitial || !interstitial->IsLoaded()) return;
+  interstitial->Show();
+  RequestInterstitial();
+}
