@@ -68,5 +68,10 @@ struct OyunDuzenegi {
   std::unique_ptr<pf::Store> store;
   pf::Engine engine;
   pf::Automation driver;
-  Varliklar varliklar;
+  // Made once per test program: synthesising the music is the slow part.
+  static Varliklar& OrtakVarliklar() {
+    static Varliklar v;
+    return v;
+  }
+  Varliklar& varliklar = OrtakVarliklar();
 };

@@ -1,0 +1,119 @@
+#include "platform/sqlite/SqliteScoreTable.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace pf {
+
+std::unique_ptr<SqliteScoreTable> SqliteScoreTable::Open(const std::string& dbPath,
+                                                         std::function<void(const std::string&)> report) {
+  std::unique_ptr<SqliteScoreTable> t(new SqliteScoreTable());
+  t->path_ = dbPath;
+  t->report_ = std::move(report);
+  std::string why;
+  if (!t->OpenDatabase(why)) {
+    t->Close();
+    t->rows_.clear();
+    t->Report("cannot open the score table in " + dbPath + " (" + why +
+              "); reported scores are kept in memory for this session only");
+  }
+  return t;
+}
+
+bool SqliteScoreTable::OpenDatabase(std::string& why) {
+  // Usually the record already made the file; if not, it is the owner's
+  // alone, as the record's is.
+  if (::access(path_.c_str(), F_OK) != 0) {
+    int fd = ::open(path_.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0) {
+      why = std::strerror(errno);
+      return false;
+    }
+    ::close(fd);
+  }
+  if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    why = db_ ? sqlite3_errmsg(db_) : "out of memory";
+    return false;
+  }
+  // The record's connection writes to the same file now and then.
+  sqlite3_busy_timeout(db_, 2000);
+  for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL",
+                          "CREATE TABLE IF NOT EXISTS scores(id INTEGER PRIMARY KEY, board TEXT NOT NULL, "
+                          "score INTEGER NOT NULL)"}) {
+    char* err = nullptr;
+    int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &err);
+    if (rc != SQLITE_OK) {
+      why = err ? err : sqlite3_errstr(rc);
+      sqlite3_free(err);
+      return false;
+    }
+  }
+  sqlite3_stmt* q = nullptr;
+  if (sqlite3_prepare_v2(db_, "SELECT board, score FROM scores ORDER BY id", -1, &q, nullptr) != SQLITE_OK) {
+    why = sqlite3_errmsg(db_);
+    return false;
+  }
+  int rc;
+  while ((rc = sqlite3_step(q)) == SQLITE_ROW) {
+    auto* board = reinterpret_cast<const char*>(sqlite3_column_text(q, 0));
+    rows_.push_back({board ? board : "", sqlite3_column_int64(q, 1)});
+  }
+  sqlite3_finalize(q);
+  if (rc != SQLITE_DONE) {
+    why = sqlite3_errmsg(db_);
+    return false;
+  }
+  if (sqlite3_prepare_v2(db_, "INSERT INTO scores(board, score) VALUES(?1, ?2)", -1, &insert_, nullptr) !=
+      SQLITE_OK) {
+    why = sqlite3_errmsg(db_);
+    return false;
+  }
+  return true;
+}
+
+void SqliteScoreTable::Close() {
+  if (insert_) sqlite3_finalize(insert_);
+  insert_ = nullptr;
+  if (db_) sqlite3_close(db_);
+  db_ = nullptr;
+}
+
+SqliteScoreTable::~SqliteScoreTable() { Close(); }
+
+bool SqliteScoreTable::persistent() const {
+  std::lock_guard lock(mutex_);
+  return insert_ != nullptr;
+}
+
+void SqliteScoreTable::Append(const std::string& board, std::int64_t score) {
+  std::string trouble;
+  {
+    std::lock_guard lock(mutex_);
+    rows_.push_back({board, score});
+    if (!insert_) return;
+    sqlite3_bind_text(insert_, 1, board.data(), int(board.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int64(insert_, 2, score);
+    int rc = sqlite3_step(insert_);
+    sqlite3_reset(insert_);
+    sqlite3_clear_bindings(insert_);
+    if (rc != SQLITE_DONE)
+      trouble = "cannot save the score " + std::to_string(score) + " for " + board + " to " + path_ + " (" +
+                sqlite3_errstr(rc) + "); it is kept for this session";
+  }
+  // Outside the lock: the sink may be anything.
+  if (!trouble.empty()) Report(trouble);
+}
+
+std::vector<ScoreTable::Row> SqliteScoreTable::Rows(const std::string& board) {
+  std::lock_guard lock(mutex_);
+  std::vector<Row> out;
+  for (auto& r : rows_)
+    if (r.board == board) out.push_back(r);
+  return out;
+}
+
+}  // namespace pf
