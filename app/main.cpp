@@ -7,10 +7,16 @@
 
 #include "platform/Engine.h"
 #include "platform/LinkOpener.h"
+#include "platform/MemoryScoreTable.h"
 #include "platform/MemoryStore.h"
 #include "platform/headless/Automation.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/sdl/SdlBackend.h"
+#include "platform/sim/Overlay.h"
+#include "platform/sim/SimAds.h"
+#include "platform/sim/SimAutomation.h"
+#include "platform/sim/SimGameServices.h"
+#include "platform/sqlite/SqliteScoreTable.h"
 #include "platform/sqlite/SqliteStore.h"
 #include "scenes/Sahneler.h"
 
@@ -22,7 +28,40 @@ struct Options {
   std::string dataDir;
   long long seed = -1;
   std::string window = "450x800";
+  pf::SimAdsDef ads;
+  pf::SimServicesDef services;
 };
+
+// The stand-ins for the advertising and game-services SDKs, installed into
+// the engine for as long as they live.
+struct Online {
+  Online(pf::Engine& e, const Options& o, const std::string& recordPath)
+      : host(e), table(Table(recordPath, e)), ads(e, host, o.ads), services(e, host, o.services, *table), engine(e) {
+    e.SetAds(&ads);
+    e.SetGameServices(&services);
+  }
+  ~Online() {
+    engine.SetAds(nullptr);
+    engine.SetGameServices(nullptr);
+  }
+  static std::unique_ptr<pf::ScoreTable> Table(const std::string& recordPath, pf::Engine& e) {
+    if (recordPath.empty()) return std::make_unique<pf::MemoryScoreTable>();
+    return pf::SqliteScoreTable::Open(recordPath, [&e](const std::string& line) {
+      std::fprintf(stderr, "popquiz: %s\n", line.c_str());
+      e.log().Write(line);
+    });
+  }
+  pf::OverlayHost host;
+  std::unique_ptr<pf::ScoreTable> table;
+  pf::SimAdClient ads;
+  pf::SimGameServices services;
+  pf::Engine& engine;
+};
+
+std::string RecordPath(pf::Store& s) {
+  auto* sq = dynamic_cast<pf::SqliteStore*>(&s);
+  return sq && sq->persistent() ? sq->path() : std::string();
+}
 
 std::unique_ptr<pf::Store> OpenStore(const Options& o, bool memoryByDefault, pf::DebugLog*& logSink) {
   if (o.dataDir.empty() && memoryByDefault) return std::make_unique<pf::MemoryStore>();
@@ -48,9 +87,11 @@ int RunHeadless(const Options& o) {
   pf::HeadlessBackend backend;
   pf::Engine engine(Def(backend, *store, o));
   sink = &engine.log();
+  Online online(engine, o, RecordPath(*store));
   Varliklar varliklar;
   SahneleriKaydet(engine, varliklar);
   pf::Automation driver(engine, backend);
+  pf::AddSimCommands(driver, &online.ads, &online.services);
   driver.Settle();
   return driver.Run(std::cin, std::cout);
 }
@@ -77,6 +118,7 @@ int RunDesktop(const Options& o) {
     std::string why;
     if (!pf::OpenLinkWithDesktop(url, why)) engine.log().Write("cannot open " + url + ": " + why);
   };
+  Online online(engine, o, RecordPath(*store));
   Varliklar varliklar;
   SahneleriKaydet(engine, varliklar);
   double last = backend->Now();
@@ -100,7 +142,14 @@ int main(int argc, char** argv) {
   cli.add_option("--data-dir", o.dataDir, "where record.db is kept (default: $XDG_DATA_HOME/popquiz)");
   cli.add_option("--seed", o.seed, "seed of the random source")->check(CLI::Range(0LL, 4294967295LL));
   cli.add_option("--window", o.window, "window size WIDTHxHEIGHT")->capture_default_str();
+  std::string ads = "normal", services = "ok";
+  cli.add_option("--ads", ads, "simulated adverts: ready, slow, never or flaky (default: filled after about a second)")
+      ->check(CLI::IsMember({"normal", "ready", "slow", "never", "flaky"}));
+  cli.add_option("--services", services, "simulated game services: ok, fail or offline")
+      ->check(CLI::IsMember({"ok", "fail", "offline"}));
   CLI11_PARSE(cli, argc, argv);
+  pf::SimAdClient::ParseMode(ads, o.ads.mode);
+  pf::SimGameServices::ParseMode(services, o.services.mode);
   if (o.headless || o.automation) return RunHeadless(o);
   return RunDesktop(o);
 }

@@ -40,8 +40,8 @@ class SimAdClient::AdObject : public std::enable_shared_from_this<AdObject> {
   bool DoIsLoaded() const { return client_.IsLoaded(*this); }
   void DoShow() { client_.Show(shared_from_this()); }
 
-  bool loaded = false;                               // guarded
-  bool loading = false;                              // guarded
+  bool loaded = false;                              // guarded
+  bool loading = false;                             // guarded
   std::vector<RewardedAd::EarnedHandler> handlers;  // guarded
 
  protected:

@@ -100,7 +100,8 @@ json Services(SimGameServices* services, const std::string& args) {
   services->WaitIdle();
   std::vector<std::string> w = Words(args);
   if (w.empty()) return ServicesState(*services);
-  if (w[0] != "signin") return Error("unknown services command '" + w[0] + "'; services takes nothing or signin ok|fail");
+  if (w[0] != "signin")
+    return Error("unknown services command '" + w[0] + "'; services takes nothing or signin ok|fail");
   if (w.size() != 2 || (w[1] != "ok" && w[1] != "fail"))
     return Error("services signin needs ok or fail, e.g. services signin ok");
   services->FinishSignIn(w[1] == "ok");
@@ -112,9 +113,7 @@ std::string Text(const json& j) { return j.dump(-1, ' ', false, json::error_hand
 }  // namespace
 
 void AddSimCommands(Automation& driver, SimAdClient* ads, SimGameServices* services) {
-  driver.Extend("ads", [ads](const std::string& args) {
-    return Text(Ads(ads, args));
-  });
+  driver.Extend("ads", [ads](const std::string& args) { return Text(Ads(ads, args)); });
   driver.Extend("services", [ads, services](const std::string& args) {
     if (ads) ads->WaitIdle();
     return Text(Services(services, args));

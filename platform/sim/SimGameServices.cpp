@@ -34,10 +34,14 @@ SimGameServices::~SimGameServices() {
 
 bool SimGameServices::ParseMode(const std::string& text, SimServicesDef::Mode& mode) {
   using M = SimServicesDef::Mode;
-  if (text == "ok") mode = M::Ok;
-  else if (text == "fail") mode = M::Fail;
-  else if (text == "offline") mode = M::Offline;
-  else return false;
+  if (text == "ok")
+    mode = M::Ok;
+  else if (text == "fail")
+    mode = M::Fail;
+  else if (text == "offline")
+    mode = M::Offline;
+  else
+    return false;
   return true;
 }
 

@@ -67,8 +67,7 @@ bool SqliteScoreTable::OpenDatabase(std::string& why) {
     why = sqlite3_errmsg(db_);
     return false;
   }
-  if (sqlite3_prepare_v2(db_, "INSERT INTO scores(board, score) VALUES(?1, ?2)", -1, &insert_, nullptr) !=
-      SQLITE_OK) {
+  if (sqlite3_prepare_v2(db_, "INSERT INTO scores(board, score) VALUES(?1, ?2)", -1, &insert_, nullptr) != SQLITE_OK) {
     why = sqlite3_errmsg(db_);
     return false;
   }

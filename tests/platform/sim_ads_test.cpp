@@ -1,0 +1,343 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <mutex>
+#include <thread>
+
+#include "platform/Engine.h"
+#include "platform/Image.h"
+#include "platform/Label.h"
+#include "platform/MemoryStore.h"
+#include "platform/headless/Automation.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "platform/sim/Overlay.h"
+#include "platform/sim/SimAds.h"
+#include "platform/sim/SimAutomation.h"
+
+namespace {
+
+using Mode = pf::SimAdsDef::Mode;
+using nlohmann::json;
+
+struct Rig {
+  explicit Rig(pf::SimAdsDef def = {}) : engine(Def()), host(engine), ads(engine, host, def) {}
+  pf::EngineDef Def() {
+    pf::EngineDef d;
+    d.backend = &backend;
+    d.store = &store;
+    d.seeded = true;
+    return d;
+  }
+  void Frames(long n) {
+    for (long i = 0; i < n; ++i) engine.Frame(pf::kFrameSeconds);
+  }
+  void Seconds(double s) { Frames(std::lround(s * 60)); }
+  void TapAt(float x, float y) {
+    engine.InjectTap(x, y);
+    Frames(1);
+  }
+  void Tap(const std::string& name) {
+    pf::Object* o = engine.Find(name);
+    ASSERT_NE(o, nullptr) << name;
+    pf::Rect r = o->ScreenRect();
+    TapAt(r.x + r.w / 2, r.y + r.h / 2);
+  }
+  std::string Text(const std::string& name) {
+    pf::Object* o = engine.Find(name);
+    return o && o->Get<pf::Label>() ? o->Get<pf::Label>()->text() : "<none>";
+  }
+  // A loaded advert of either kind, ready to show.
+  template <class Ad>
+  std::shared_ptr<Ad> Loaded(std::shared_ptr<Ad> ad) {
+    ad->Load({});
+    ads.FinishPendingLoads();
+    ads.WaitIdle();
+    EXPECT_TRUE(ad->IsLoaded());
+    return ad;
+  }
+  pf::HeadlessBackend backend;
+  pf::MemoryStore store;
+  pf::Engine engine;
+  pf::OverlayHost host;
+  pf::SimAdClient ads;
+};
+
+// What subscribers saw, written on the worker and read after WaitIdle.
+struct Earned {
+  void Record(pf::RewardedAd* sender, const pf::Reward& r) {
+    std::lock_guard lock(mutex);
+    calls.push_back({sender, r.type, r.amount, std::this_thread::get_id()});
+  }
+  pf::RewardedAd::EarnedHandler Handler() {
+    return [this](pf::RewardedAd* s, const pf::Reward& r) { Record(s, r); };
+  }
+  struct Call {
+    pf::RewardedAd* sender;
+    std::string type;
+    double amount;
+    std::thread::id thread;
+  };
+  std::mutex mutex;
+  std::vector<Call> calls;
+};
+
+struct TapCounter : pf::Component, pf::PointerClickHandler {
+  int taps = 0;
+  void OnPointerClick() override { ++taps; }
+};
+
+TEST(SimAds, EachModeFillsAfterItsOwnDelayAndNotBefore) {
+  struct Case {
+    Mode mode;
+    long frames;
+  };
+  for (Case c : {Case{Mode::Normal, 60}, Case{Mode::Ready, 1}, Case{Mode::Slow, 360}}) {
+    SCOPED_TRACE(c.frames);
+    Rig rig({c.mode});
+    auto inter = rig.ads.CreateInterstitial("i");
+    auto rewarded = rig.ads.CreateRewarded("r");
+    inter->Load({});
+    rewarded->Load({});
+    rig.Frames(c.frames - 1);
+    rig.ads.WaitIdle();
+    EXPECT_FALSE(inter->IsLoaded());
+    EXPECT_FALSE(rewarded->IsLoaded());
+    rig.Frames(1);
+    EXPECT_TRUE(inter->IsLoaded()) << "the frame hook waits for the worker, so no WaitIdle is needed";
+    EXPECT_TRUE(rewarded->IsLoaded());
+    auto s = rig.ads.stats();
+    EXPECT_EQ(s.interstitialLoads, 1);
+    EXPECT_EQ(s.rewardedLoads, 1);
+    EXPECT_TRUE(s.interstitialLoaded);
+  }
+}
+
+TEST(SimAds, NeverAndFillOffHoldLoadsUntilTheDriverLetsThemGo) {
+  {
+    Rig rig({Mode::Never});
+    auto ad = rig.ads.CreateInterstitial("i");
+    ad->Load({});
+    rig.Seconds(60);
+    EXPECT_FALSE(ad->IsLoaded());
+    EXPECT_EQ(rig.ads.stats().pendingLoads, 1);
+    rig.ads.FinishPendingLoads();
+    rig.ads.WaitIdle();
+    EXPECT_TRUE(ad->IsLoaded());
+  }
+  Rig rig;
+  rig.ads.SetFill(false);
+  auto ad = rig.ads.CreateRewarded("r");
+  ad->Load({});
+  rig.Seconds(10);
+  EXPECT_FALSE(ad->IsLoaded());
+  rig.ads.SetFill(true);
+  rig.Frames(1);
+  EXPECT_TRUE(ad->IsLoaded()) << "an overdue load fills as soon as fill is back";
+}
+
+TEST(SimAds, AFailedLoadLeavesTheAdvertEmptyAndCanBeRetried) {
+  Rig rig;
+  auto ad = rig.ads.CreateInterstitial("i");
+  rig.ads.FailNextLoad();
+  ad->Load({});
+  rig.Seconds(2);
+  EXPECT_FALSE(ad->IsLoaded());
+  ad->Show();
+  EXPECT_EQ(rig.engine.Find("Advert"), nullptr) << "an empty advert shows nothing";
+  EXPECT_EQ(rig.ads.stats().interstitialShows, 0);
+  ad->Load({});
+  rig.Seconds(1.1);
+  EXPECT_TRUE(ad->IsLoaded()) << "only the next load was to fail";
+  EXPECT_EQ(rig.ads.stats().interstitialLoads, 2);
+}
+
+TEST(SimAds, FlakyLoadsFailAboutHalfTheTimeTheSameWayForTheSameSeed) {
+  auto outcomes = [](unsigned seed) {
+    Rig rig({Mode::Flaky, seed});
+    std::vector<std::shared_ptr<pf::InterstitialAd>> ads;
+    for (int i = 0; i < 40; ++i) {
+      ads.push_back(rig.ads.CreateInterstitial("i"));
+      ads.back()->Load({});
+    }
+    rig.Seconds(1.1);
+    std::vector<bool> loaded;
+    for (auto& ad : ads) loaded.push_back(ad->IsLoaded());
+    return loaded;
+  };
+  std::vector<bool> first = outcomes(7);
+  EXPECT_EQ(first, outcomes(7));
+  long filled = std::count(first.begin(), first.end(), true);
+  EXPECT_GT(filled, 8);
+  EXPECT_LT(filled, 32);
+}
+
+TEST(SimAds, AnAdvertCountsDownBeforeItCanBeClosedAndIsShownOnce) {
+  Rig rig;
+  auto ad = rig.Loaded(rig.ads.CreateInterstitial("i"));
+  ad->Show();
+  ASSERT_NE(rig.engine.Find("Advert"), nullptr);
+  EXPECT_EQ(rig.Text("AdvertTitle"), "Advert");
+  EXPECT_EQ(rig.Text("AdvertCountdown"), "3");
+  EXPECT_FALSE(ad->IsLoaded()) << "an advert is shown once";
+  EXPECT_EQ(rig.ads.stats().interstitialShows, 1);
+  EXPECT_EQ(rig.ads.stats().overlay, pf::SimAdClient::OverlayKind::Interstitial);
+  rig.Seconds(1.5);
+  EXPECT_EQ(rig.Text("AdvertCountdown"), "2");
+  rig.Frames(89);
+  EXPECT_EQ(rig.engine.Find("AdClose"), nullptr) << "no way out before the countdown ends";
+  rig.Frames(1);
+  ASSERT_NE(rig.engine.Find("AdClose"), nullptr);
+  EXPECT_EQ(rig.Text("AdClose"), "\xE2\x9C\x95");
+  rig.Tap("AdClose");
+  EXPECT_EQ(rig.engine.Find("Advert"), nullptr);
+  EXPECT_EQ(rig.ads.stats().overlay, pf::SimAdClient::OverlayKind::None);
+  ad->Show();
+  EXPECT_EQ(rig.engine.Find("Advert"), nullptr);
+  EXPECT_EQ(rig.ads.stats().interstitialShows, 1);
+}
+
+TEST(SimAds, AShowWhileAnAdvertIsOpenReplacesItAndTheOverlaySurvivesSceneLoads) {
+  Rig rig;
+  rig.engine.scenes().Register(1, [](pf::Engine& e) { e.CreateRoot("Sahne"); });
+  auto inter = rig.Loaded(rig.ads.CreateInterstitial("i"));
+  auto rewarded = rig.Loaded(rig.ads.CreateRewarded("r"));
+  inter->Show();
+  rewarded->Show();
+  rig.engine.scenes().Load(1);
+  rig.Frames(1);
+  int adverts = 0;
+  for (auto& root : rig.engine.roots()) adverts += root->name() == "Advert";
+  EXPECT_EQ(adverts, 1);
+  EXPECT_EQ(rig.Text("AdvertTitle"), "Rewarded advert");
+  EXPECT_EQ(rig.Text("AdvertCountdown"), "5");
+  EXPECT_EQ(rig.engine.Find("Advert")->layer, 100);
+}
+
+TEST(SimAds, BackClosesTheAdvertAtOnceAndNeverReachesTheGame) {
+  Rig rig;
+  Earned earned;
+  auto ad = rig.Loaded(rig.ads.CreateRewarded("r"));
+  ad->OnUserEarnedReward(earned.Handler());
+  ad->Show();
+  rig.Seconds(1);
+  rig.engine.InjectBack();
+  rig.Frames(1);
+  EXPECT_FALSE(rig.engine.BackKeyDown()) << "the back key was the advert's";
+  EXPECT_EQ(rig.engine.Find("Advert"), nullptr);
+  rig.Seconds(6);
+  rig.ads.WaitIdle();
+  EXPECT_TRUE(earned.calls.empty()) << "an advert closed early earns nothing";
+  EXPECT_EQ(rig.ads.stats().rewardsRaised, 0);
+  rig.engine.InjectBack();
+  rig.Frames(1);
+  EXPECT_TRUE(rig.engine.BackKeyDown()) << "with no overlay the game has the key";
+}
+
+TEST(SimAds, TheOverlayKeepsTapsFromWhatLiesUnderIt) {
+  Rig rig;
+  auto& under = rig.engine.CreateRoot("Under", {0, 0, pf::kCanvasW, pf::kCanvasH});
+  under.Add<pf::Image>();
+  auto& counter = under.Add<TapCounter>();
+  auto ad = rig.Loaded(rig.ads.CreateInterstitial("i"));
+  ad->Show();
+  rig.TapAt(540, 960);
+  rig.Tap("AdvertTitle");
+  EXPECT_EQ(counter.taps, 0);
+  rig.ads.CloseOverlay();
+  rig.Frames(1);
+  rig.TapAt(540, 960);
+  EXPECT_EQ(counter.taps, 1);
+}
+
+TEST(SimAds, TheRewardReachesADroppedAdvertsSubscribersOnTheWorkerThread) {
+  Rig rig;
+  Earned first, second;
+  auto ad = rig.Loaded(rig.ads.CreateRewarded("r"));
+  ad->OnUserEarnedReward(first.Handler());
+  ad->OnUserEarnedReward(second.Handler());
+  pf::RewardedAd* sender = ad.get();
+  ad->Show();
+  ad.reset();  // the game moves on to a fresh advert at once
+  rig.Seconds(5);
+  rig.Frames(1);
+  rig.ads.WaitIdle();
+  EXPECT_NE(rig.engine.Find("AdClose"), nullptr);
+  for (Earned* e : {&first, &second}) {
+    ASSERT_EQ(e->calls.size(), 1u);
+    EXPECT_EQ(e->calls[0].sender, sender);
+    EXPECT_EQ(e->calls[0].type, "gold");
+    EXPECT_EQ(e->calls[0].amount, 20);
+    EXPECT_NE(e->calls[0].thread, std::this_thread::get_id());
+  }
+  EXPECT_EQ(rig.ads.stats().rewardsRaised, 1);
+}
+
+TEST(SimAds, RaiseRewardPicksTheNewestShownRewardedAdvertElseTheNewestOne) {
+  Rig rig;
+  EXPECT_FALSE(rig.ads.RaiseReward());
+  Earned a, b, c;
+  auto adA = rig.ads.CreateRewarded("r");
+  adA->OnUserEarnedReward(a.Handler());
+  ASSERT_TRUE(rig.ads.RaiseReward(5));
+  rig.ads.WaitIdle();
+  ASSERT_EQ(a.calls.size(), 1u);
+  EXPECT_EQ(a.calls[0].amount, 5);
+  auto adB = rig.Loaded(rig.ads.CreateRewarded("r"));
+  adB->OnUserEarnedReward(b.Handler());
+  adB->Show();
+  adB.reset();
+  auto adC = rig.ads.CreateRewarded("r");
+  adC->OnUserEarnedReward(c.Handler());
+  ASSERT_TRUE(rig.ads.RaiseReward(7));
+  rig.ads.WaitIdle();
+  ASSERT_EQ(b.calls.size(), 1u);
+  EXPECT_EQ(b.calls[0].amount, 7);
+  EXPECT_TRUE(c.calls.empty());
+  EXPECT_EQ(rig.ads.stats().rewardsRaised, 2);
+}
+
+TEST(SimAds, DriverCommandsAnswerInTheirOwnShape) {
+  Rig rig;
+  pf::Automation driver(rig.engine, rig.backend);
+  pf::AddSimCommands(driver, &rig.ads, nullptr);
+  auto ask = [&](const std::string& line) {
+    bool done = false;
+    return json::parse(driver.Handle(line, done));
+  };
+  EXPECT_EQ(ask("ads"), json::parse(R"({"ok":true,"interstitial":{"loads":0,"shows":0,"loaded":false},
+                                       "rewarded":{"loads":0,"shows":0,"rewards":0},"overlay":null})"));
+  EXPECT_EQ(ask("ads reward")["error"], "no rewarded advert has been created yet");
+  auto inter = rig.ads.CreateInterstitial("i");
+  auto rewarded = rig.ads.CreateRewarded("r");
+  Earned earned;
+  rewarded->OnUserEarnedReward(earned.Handler());
+  EXPECT_EQ(ask("ads fill off"), json::parse(R"({"ok":true})"));
+  inter->Load({});
+  rig.Seconds(2);
+  EXPECT_EQ(ask("ads")["interstitial"]["loaded"], false);
+  EXPECT_EQ(ask("ads finish"), json::parse(R"({"ok":true})"));
+  EXPECT_EQ(ask("ads")["interstitial"], json::parse(R"({"loads":1,"shows":0,"loaded":true})"));
+  inter->Show();
+  EXPECT_EQ(ask("ads")["overlay"], "interstitial");
+  EXPECT_EQ(ask("ads close"), json::parse(R"({"ok":true})"));
+  EXPECT_EQ(ask("ads")["overlay"], nullptr);
+  EXPECT_EQ(ask("ads reward 3")["ok"], true);
+  EXPECT_EQ(ask("ads")["rewarded"]["rewards"], 1) << "the answer waits for the worker";
+  EXPECT_EQ(earned.calls.at(0).amount, 3);
+  EXPECT_EQ(ask("ads fill on")["ok"], true);
+  EXPECT_EQ(ask("ads fail")["ok"], true);
+  inter = rig.ads.CreateInterstitial("i");
+  inter->Load({});
+  rig.Seconds(1.1);
+  EXPECT_EQ(ask("ads")["interstitial"]["loaded"], false) << "the newest interstitial failed";
+  for (const char* bad : {"ads fill", "ads fill maybe", "ads reward x", "ads reward -1", "ads reward 1 2",
+                          "ads close now", "ads dance", "services"}) {
+    json j = ask(bad);
+    EXPECT_EQ(j["ok"], false) << bad;
+    EXPECT_TRUE(j["error"].is_string() && !j["error"].get<std::string>().empty()) << bad;
+  }
+}
+
+}  // namespace

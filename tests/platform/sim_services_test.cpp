@@ -1,0 +1,267 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <filesystem>
+#include <thread>
+
+#include "platform/Engine.h"
+#include "platform/Label.h"
+#include "platform/MemoryScoreTable.h"
+#include "platform/MemoryStore.h"
+#include "platform/headless/Automation.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "platform/sim/Overlay.h"
+#include "platform/sim/SimAds.h"
+#include "platform/sim/SimAutomation.h"
+#include "platform/sim/SimGameServices.h"
+#include "platform/sqlite/SqliteScoreTable.h"
+#include "platform/sqlite/SqliteStore.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Mode = pf::SimServicesDef::Mode;
+using Report = pf::SimGameServices::Report;
+using nlohmann::json;
+
+struct Rig {
+  explicit Rig(Mode mode = Mode::Ok) : engine(Def()), host(engine), services(engine, host, {mode}, table) {}
+  pf::EngineDef Def() {
+    pf::EngineDef d;
+    d.backend = &backend;
+    d.store = &store;
+    d.seeded = true;
+    return d;
+  }
+  void Frames(long n) {
+    for (long i = 0; i < n; ++i) engine.Frame(pf::kFrameSeconds);
+  }
+  void Seconds(double s) { Frames(std::lround(s * 60)); }
+  void Tap(const std::string& name) {
+    pf::Object* o = engine.Find(name);
+    ASSERT_NE(o, nullptr) << name;
+    pf::Rect r = o->ScreenRect();
+    engine.InjectTap(r.x + r.w / 2, r.y + r.h / 2);
+    Frames(1);
+  }
+  std::string Text(const std::string& name) {
+    pf::Object* o = engine.Find(name);
+    return o && o->Get<pf::Label>() ? o->Get<pf::Label>()->text() : "<none>";
+  }
+  // Completions, with whether each ran on the test's (main) thread.
+  pf::Completion Recorder() {
+    return [this](bool ok) { done.push_back({ok, std::this_thread::get_id() == main}); };
+  }
+  struct Done {
+    bool ok;
+    bool onMain;
+    bool operator==(const Done&) const = default;
+  };
+  pf::HeadlessBackend backend;
+  pf::MemoryStore store;
+  pf::Engine engine;
+  pf::OverlayHost host;
+  pf::MemoryScoreTable table;
+  pf::SimGameServices services;
+  std::thread::id main = std::this_thread::get_id();
+  std::vector<Done> done;
+};
+
+TEST(SimServices, SignInEndsAfterHalfASecondOnTheMainThread) {
+  for (auto [mode, success] : {std::pair{Mode::Ok, true}, std::pair{Mode::Fail, false}}) {
+    SCOPED_TRACE(success);
+    Rig rig(mode);
+    rig.services.localUser().Authenticate(rig.Recorder());
+    rig.Frames(30);
+    EXPECT_TRUE(rig.done.empty()) << "the result is posted, so it lands the frame after";
+    rig.Frames(1);
+    EXPECT_EQ(rig.done, (std::vector<Rig::Done>{{success, true}}));
+    EXPECT_EQ(rig.services.localUser().authenticated(), success);
+    EXPECT_EQ(rig.services.stats().pendingSignIns, 0);
+  }
+}
+
+TEST(SimServices, OfflineSignInsWaitForTheDriverThenSignOutIsImmediate) {
+  Rig rig(Mode::Offline);
+  rig.services.localUser().Authenticate(rig.Recorder());
+  rig.services.localUser().Authenticate(rig.Recorder());
+  rig.Seconds(30);
+  EXPECT_TRUE(rig.done.empty());
+  EXPECT_EQ(rig.services.stats().pendingSignIns, 2);
+  rig.services.FinishSignIn(true);
+  EXPECT_EQ(rig.services.stats().pendingSignIns, 0);
+  rig.Frames(1);
+  EXPECT_EQ(rig.done, (std::vector<Rig::Done>{{true, true}, {true, true}}));
+  EXPECT_TRUE(rig.services.localUser().authenticated());
+  rig.services.SignOut();
+  EXPECT_FALSE(rig.services.localUser().authenticated());
+  EXPECT_EQ(rig.services.stats().signOuts, 1);
+}
+
+TEST(SimServices, ScoresAreStoredInOrderOnlyWhenTheServiceTakesThem) {
+  struct Case {
+    Mode mode;
+    bool ok;
+  };
+  for (Case c : {Case{Mode::Ok, true}, Case{Mode::Fail, false}, Case{Mode::Offline, false}}) {
+    SCOPED_TRACE(int(c.mode));
+    Rig rig(c.mode);
+    // Not signed in: the game decides whether to report, the client sends.
+    rig.services.ReportScore(40, "gold", rig.Recorder());
+    rig.services.ReportScore(10, "gold", rig.Recorder());
+    rig.services.ReportScore(25, "speed", rig.Recorder());
+    rig.Frames(12);
+    EXPECT_TRUE(rig.done.empty());
+    rig.Frames(1);
+    EXPECT_EQ(rig.done, (std::vector<Rig::Done>(3, {c.ok, true})));
+    std::vector<std::int64_t> gold;
+    for (auto& r : rig.table.Rows("gold")) gold.push_back(r.score);
+    EXPECT_EQ(gold, (c.ok ? std::vector<std::int64_t>{40, 10} : std::vector<std::int64_t>{}));
+    EXPECT_EQ(rig.services.stats().reports,
+              (std::vector<Report>{{"gold", 40, c.ok}, {"gold", 10, c.ok}, {"speed", 25, c.ok}}));
+  }
+}
+
+TEST(SimServices, TheLeaderboardListsTheBoardsNewestScoresAndClosesEitherWay) {
+  Rig rig;
+  rig.services.ShowLeaderboard("gold");
+  EXPECT_EQ(rig.Text("LeaderboardBest"), "No scores yet");
+  rig.Tap("LeaderboardClose");
+  EXPECT_EQ(rig.engine.Find("LeaderboardScreen"), nullptr);
+  for (int s : {5, 90, 12, 3, 4, 6, 7, 8, 9, 11, 13, 14}) rig.services.ReportScore(s, "gold", nullptr);
+  rig.services.ReportScore(999, "speed", nullptr);
+  rig.Seconds(0.3);
+  rig.services.ShowLeaderboard("gold");
+  ASSERT_NE(rig.engine.Find("LeaderboardScreen"), nullptr);
+  EXPECT_EQ(rig.Text("LeaderboardScreenTitle"), "Leaderboard");
+  EXPECT_EQ(rig.Text("LeaderboardBest"), "Best 90");
+  std::vector<std::string> rows;
+  for (int i = 0; rig.engine.Find("LeaderboardRow" + std::to_string(i)); ++i)
+    rows.push_back(rig.Text("LeaderboardRow" + std::to_string(i)));
+  EXPECT_EQ(rows, (std::vector<std::string>{"14", "13", "11", "9", "8", "7", "6", "4", "3", "12"}));
+  EXPECT_NE(rig.engine.Find("LeaderboardClose"), nullptr) << "a leaderboard needs no countdown";
+  rig.engine.InjectBack();
+  rig.Frames(1);
+  EXPECT_FALSE(rig.engine.BackKeyDown());
+  EXPECT_EQ(rig.engine.Find("LeaderboardScreen"), nullptr);
+  EXPECT_EQ(rig.services.stats().leaderboardShows, 2);
+}
+
+TEST(SimServices, BackClosesTheTopOverlayFirstWhenBothClientsHaveOneOpen) {
+  Rig rig;
+  pf::SimAdClient ads(rig.engine, rig.host, {});
+  rig.services.ShowLeaderboard("gold");
+  auto ad = ads.CreateInterstitial("i");
+  ad->Load({});
+  ads.FinishPendingLoads();
+  ads.WaitIdle();
+  ad->Show();
+  rig.engine.InjectBack();
+  rig.Frames(1);
+  EXPECT_EQ(rig.engine.Find("Advert"), nullptr);
+  EXPECT_NE(rig.engine.Find("LeaderboardScreen"), nullptr);
+  rig.engine.InjectBack();
+  rig.Frames(1);
+  EXPECT_EQ(rig.engine.Find("LeaderboardScreen"), nullptr);
+  EXPECT_FALSE(rig.engine.BackKeyDown());
+}
+
+TEST(SimServices, DebugLinesGoToStandardErrorAndNeverToTheGamesLog) {
+  for (bool on : {false, true}) {
+    Rig rig;
+    rig.services.SetDebugLogging(on);
+    ::testing::internal::CaptureStderr();
+    rig.services.localUser().Authenticate(nullptr);
+    rig.services.ReportScore(1, "gold", nullptr);
+    rig.Seconds(1);
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.find("services: ") != std::string::npos, on) << err;
+    EXPECT_TRUE(rig.engine.log().lines().empty());
+  }
+}
+
+struct ScoreTableTest : ::testing::Test {
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("popquiz-scores-" + std::to_string(::getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  std::unique_ptr<pf::SqliteScoreTable> Open(const fs::path& path) {
+    return pf::SqliteScoreTable::Open(path.string(), [this](const std::string& l) { reports.push_back(l); });
+  }
+  static std::vector<std::int64_t> Scores(pf::ScoreTable& t, const std::string& board) {
+    std::vector<std::int64_t> out;
+    for (auto& r : t.Rows(board)) out.push_back(r.score);
+    return out;
+  }
+  fs::path dir;
+  std::vector<std::string> reports;
+};
+
+TEST_F(ScoreTableTest, RowsSurviveReopeningBesideTheRecordsOwnConnection) {
+  auto report = [this](const std::string& l) { reports.push_back(l); };
+  {
+    auto record = pf::SqliteStore::Open(dir.string(), report);
+    auto table = Open(record->path());
+    ASSERT_TRUE(table->persistent());
+    table->Append("gold", 5);
+    record->Set("altin", 30);
+    table->Append("o'brien", -7);  // bound, not spliced into the statement
+    table->Append("gold", 9);
+  }
+  auto record = pf::SqliteStore::Open(dir.string(), report);
+  auto table = Open(record->path());
+  EXPECT_EQ(Scores(*table, "gold"), (std::vector<std::int64_t>{5, 9}));
+  EXPECT_EQ(Scores(*table, "o'brien"), (std::vector<std::int64_t>{-7}));
+  EXPECT_EQ(record->Get("altin"), 30);
+  EXPECT_TRUE(reports.empty()) << reports.front();
+}
+
+TEST_F(ScoreTableTest, AnUnreachablePathIsReportedOnceAndScoresStayInMemory) {
+  auto table = Open(dir / "missing" / "record.db");
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].find((dir / "missing").string()), std::string::npos) << reports[0];
+  EXPECT_FALSE(table->persistent());
+  table->Append("gold", 1);
+  table->Append("gold", 2);
+  EXPECT_EQ(Scores(*table, "gold"), (std::vector<std::int64_t>{1, 2}));
+  EXPECT_EQ(reports.size(), 1u);
+}
+
+TEST(SimServices, DriverCommandsAnswerInTheirOwnShape) {
+  Rig rig(Mode::Offline);
+  pf::Automation driver(rig.engine, rig.backend);
+  pf::AddSimCommands(driver, nullptr, &rig.services);
+  auto ask = [&](const std::string& line) {
+    bool done = false;
+    return json::parse(driver.Handle(line, done));
+  };
+  EXPECT_EQ(ask("services"), json::parse(R"({"ok":true,"signedIn":false,"pendingSignIns":0,"reports":[],
+                                            "leaderboardShows":0,"signOuts":0})"));
+  rig.services.localUser().Authenticate(nullptr);
+  EXPECT_EQ(ask("services")["pendingSignIns"], 1);
+  EXPECT_EQ(ask("services signin ok"), json::parse(R"({"ok":true})"));
+  rig.Frames(1);
+  rig.services.ReportScore(70, "gold", nullptr);
+  rig.Seconds(0.3);
+  rig.services.ShowLeaderboard("gold");
+  rig.services.SignOut();
+  EXPECT_EQ(ask("services"), json::parse(R"({"ok":true,"signedIn":false,"pendingSignIns":0,
+      "reports":[{"board":"gold","score":70,"ok":false}],"leaderboardShows":1,"signOuts":1})"));
+  rig.services.localUser().Authenticate(nullptr);
+  EXPECT_EQ(ask("services signin fail")["ok"], true);
+  rig.Frames(1);
+  EXPECT_EQ(ask("services")["signedIn"], false);
+  for (const char* bad : {"services signin", "services signin maybe", "services dance", "ads"}) {
+    json j = ask(bad);
+    EXPECT_EQ(j["ok"], false) << bad;
+    EXPECT_TRUE(j["error"].is_string() && !j["error"].get<std::string>().empty()) << bad;
+  }
+}
+
+}  // namespace
