@@ -135,4 +135,86 @@ TEST_F(AppTest, TheGamesQuitEndsTheProcessAfterAnswering) {
   EXPECT_EQ(p.Bekle(), 0);
 }
 
+// The first object the tree lists under that name, or null.
+json Nesne(const json& tree, const std::string& name) {
+  for (auto& o : tree["objects"])
+    if (o["name"] == name) return o;
+  return nullptr;
+}
+
+TEST_F(AppTest, OneWholeLevelRunThroughTheDriver) {
+  Surec p({"--data-dir", dir.string(), "--seed", "5", "--ads", "ready"});
+  p.Sor("click EN");
+  p.Sor("click OyunModu");
+  p.Sor("click Leveller");
+  p.Sor("click Level1");
+  p.Sor("step 1");
+  int cevap = 0;
+  for (int guard = 0; guard < 200 && cevap < 20; ++guard) {
+    json t = p.Sor("tree");
+    if (!Nesne(t, "AdClose").is_null()) {
+      p.Sor("click AdClose");
+    } else if (!Nesne(t, "Advert").is_null()) {
+      p.Sor("step 1");
+    } else if (!Nesne(t, "SonrakiSoru").is_null()) {
+      p.Sor("click SonrakiSoru");
+    } else {
+      ASSERT_TRUE(p.Sor(std::string("click ") + "ABCD"[cevap % 4])["ok"]);
+      ++cevap;
+      p.Sor("step 0.5");
+    }
+  }
+  ASSERT_EQ(cevap, 20);
+  json t = p.Sor("tree");
+  ASSERT_FALSE(Nesne(t, "BittiPanel").is_null());
+  json r = p.Sor("record")["record"];
+  std::string skor = "Score = (" + std::to_string(r.value("skor1", 0)) + "/20)";
+  bool gorulen = false;
+  for (auto& o : t["objects"]) gorulen |= o.value("label", std::string()) == skor;
+  EXPECT_TRUE(gorulen) << skor;
+  EXPECT_EQ(r["altin"], 100 + 2 * r.value("skor1", 0));
+  json s = p.Sor("services");
+  ASSERT_EQ(s["reports"].size(), std::size_t(r.value("skor1", 0)));
+  if (!s["reports"].empty()) EXPECT_EQ(s["reports"].back()["score"], r["altin"]);
+}
+
+TEST_F(AppTest, ASurvivalRunAndBothJokersThroughTheDriver) {
+  Surec p({"--seed", "9", "--ads", "ready"});
+  p.Sor("click EN");
+  p.Sor("click OyunModu");
+  p.Sor("click Survival");
+  p.Sor("step 1");
+  json t;
+  for (int guard = 0; guard < 400; ++guard) {
+    t = p.Sor("tree");
+    if (!Nesne(t, "AdClose").is_null()) {
+      p.Sor("click AdClose");
+      continue;
+    }
+    if (!Nesne(t, "Advert").is_null()) {
+      p.Sor("step 1");
+      continue;
+    }
+    if (!Nesne(t, "YanlışPanel").is_null() || !Nesne(t, "BittiPanel").is_null()) break;
+    p.Sor("click B");
+    p.Sor("step 0.5");
+  }
+  EXPECT_TRUE(!Nesne(t, "YanlışPanel").is_null() || !Nesne(t, "BittiPanel").is_null());
+  EXPECT_EQ(p.Sor("record")["record"]["altin"], 100) << "survival neither earns nor spends";
+
+  p.Sor("back");
+  EXPECT_EQ(p.Sor("scene")["scene"], 1);
+  p.Sor("click Leveller");
+  p.Sor("click Level1");
+  p.Sor("step 1");
+  ASSERT_TRUE(p.Sor("click CevapEle")["ok"]);
+  int etkin = 0;
+  for (const char* h : {"A", "B", "C", "D"}) etkin += Nesne(p.Sor("tree"), h)["interactable"].get<bool>();
+  EXPECT_EQ(etkin, 2);
+  EXPECT_EQ(p.Sor("record")["record"]["altin"], 75);
+  ASSERT_TRUE(p.Sor("click SoruGec")["ok"]);
+  EXPECT_EQ(p.Sor("record")["record"]["altin"], 27);
+  EXPECT_EQ(p.Sor("record")["record"]["skor1"], 1);
+}
+
 }  // namespace
