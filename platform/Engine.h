@@ -11,8 +11,8 @@
 
 #include "platform/AdClient.h"
 #include "platform/Backend.h"
-#include "platform/GameServices.h"
 #include "platform/DrawList.h"
+#include "platform/GameServices.h"
 #include "platform/Object.h"
 #include "platform/SceneManager.h"
 #include "platform/Scheduler.h"
