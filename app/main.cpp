@@ -1,6 +1,7 @@
 // popquiz: the desktop game, or with --headless the automation driver.
 #include <CLI/CLI.hpp>
 
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -135,6 +136,9 @@ int RunDesktop(const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A file-size limit then shows up as a write error the record can report,
+  // instead of ending the game.
+  std::signal(SIGXFSZ, SIG_IGN);
   Options o;
   CLI::App cli{"Pop Quiz: film and music trivia"};
   cli.add_flag("--headless", o.headless, "run without a window on a virtual clock (implies --automation)");

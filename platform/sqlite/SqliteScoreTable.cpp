@@ -99,9 +99,11 @@ void SqliteScoreTable::Append(const std::string& board, std::int64_t score) {
     int rc = sqlite3_step(insert_);
     sqlite3_reset(insert_);
     sqlite3_clear_bindings(insert_);
-    if (rc != SQLITE_DONE)
+    // One line per kind of trouble, however many scores it turns away.
+    if (rc != SQLITE_DONE && rc != lastError_)
       trouble = "cannot save the score " + std::to_string(score) + " for " + board + " to " + path_ + " (" +
-                sqlite3_errstr(rc) + "); it is kept for this session";
+                sqlite3_errstr(rc) + "); scores are kept for this session";
+    lastError_ = rc == SQLITE_DONE ? 0 : rc;
   }
   // Outside the lock: the sink may be anything.
   if (!trouble.empty()) Report(trouble);

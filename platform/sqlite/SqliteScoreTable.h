@@ -45,6 +45,7 @@ class SqliteScoreTable : public ScoreTable {
   mutable std::mutex mutex_;
   sqlite3* db_ = nullptr;
   sqlite3_stmt* insert_ = nullptr;
+  int lastError_ = 0;
   std::vector<Row> rows_;  // oldest first
 };
 

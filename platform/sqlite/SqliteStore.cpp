@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -51,9 +52,47 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& dir, std::func
       return s;
     }
   }
+  // A record we may read but not write still carries the player's progress.
+  if (::access(s->path_.c_str(), F_OK) == 0 && s->LoadReadOnly()) {
+    s->Report("cannot write the record " + s->path_ + " (" + why.substr(why.find(':') + 1) +
+              "); its progress is loaded, but new progress is kept for this session only");
+    return s;
+  }
   s->Report("cannot open the record " + s->path_ + " (" + why.substr(why.find(':') + 1) +
             "); progress is kept in memory for this session only");
   return s;
+}
+
+bool SqliteStore::LoadReadOnly() {
+  // Without a write-ahead log left over, the file alone is the whole record
+  // and can be read as immutable, which needs no shared-memory file beside it.
+  struct stat wal {};
+  bool walLeft = ::stat((path_ + "-wal").c_str(), &wal) == 0 && wal.st_size > 0;
+  std::string uri = "file:";
+  for (char c : path_) {
+    if (c == '%' || c == '?' || c == '#') {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+      uri += hex;
+    } else {
+      uri += c;
+    }
+  }
+  uri += walLeft ? "?mode=ro" : "?immutable=1";
+  sqlite3* db = nullptr;
+  bool ok = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK;
+  sqlite3_stmt* q = nullptr;
+  ok = ok && sqlite3_prepare_v2(db, "SELECT key, value FROM record", -1, &q, nullptr) == SQLITE_OK;
+  std::map<std::string, int, std::less<>> read;
+  int rc = SQLITE_DONE;
+  while (ok && (rc = sqlite3_step(q)) == SQLITE_ROW)
+    if (auto* k = reinterpret_cast<const char*>(sqlite3_column_text(q, 0)))
+      read[k] = static_cast<int>(sqlite3_column_int64(q, 1));
+  ok = ok && rc == SQLITE_DONE;
+  sqlite3_finalize(q);
+  sqlite3_close(db);
+  if (ok) values_ = std::move(read);
+  return ok;
 }
 
 bool SqliteStore::OpenDatabase(std::string& why) {
@@ -125,17 +164,35 @@ int SqliteStore::Get(std::string_view key) {
   return it == values_.end() ? 0 : it->second;
 }
 
-void SqliteStore::Set(std::string_view key, int value) {
-  values_[std::string(key)] = value;
-  if (!upsert_) return;
+int SqliteStore::Write(std::string_view key, int value) {
   sqlite3_bind_text(upsert_, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
   sqlite3_bind_int64(upsert_, 2, value);
   int rc = sqlite3_step(upsert_);
   sqlite3_reset(upsert_);
   sqlite3_clear_bindings(upsert_);
-  if (rc != SQLITE_DONE)
-    Report("cannot save " + std::string(key) + " = " + std::to_string(value) + " to " + path_ + " (" +
-           sqlite3_errstr(rc) + "); the value is kept for this session");
+  return rc;
+}
+
+void SqliteStore::Set(std::string_view key, int value) {
+  values_[std::string(key)] = value;
+  if (!upsert_) return;
+  int rc = Write(key, value);
+  if (rc != SQLITE_DONE) {
+    unsaved_.insert(std::string(key));
+    // One line per kind of trouble, not one per answer of a level run.
+    if (rc != lastError_)
+      Report("cannot save " + std::string(key) + " = " + std::to_string(value) + " to " + path_ + " (" +
+             sqlite3_errstr(rc) + "); values are kept for this session and saved again once writing works");
+    lastError_ = rc;
+    return;
+  }
+  unsaved_.erase(std::string(key));
+  // Writing works again: save what an earlier failure left only in memory.
+  for (auto it = unsaved_.begin(); it != unsaved_.end();) {
+    if (Write(*it, values_[*it]) != SQLITE_DONE) break;
+    it = unsaved_.erase(it);
+  }
+  if (unsaved_.empty()) lastError_ = 0;
 }
 
 std::vector<std::pair<std::string, int>> SqliteStore::All() { return {values_.begin(), values_.end()}; }

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "platform/Services.h"
@@ -33,6 +34,8 @@ class SqliteStore : public Store {
   SqliteStore() = default;
   bool OpenDatabase(std::string& why);
   void Close();
+  int Write(std::string_view key, int value);
+  bool LoadReadOnly();
   void Report(const std::string& line) {
     if (report_) report_(line);
   }
@@ -42,6 +45,8 @@ class SqliteStore : public Store {
   sqlite3* db_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
   std::map<std::string, int, std::less<>> values_;
+  std::set<std::string> unsaved_;  // set in memory while the disk refused them
+  int lastError_ = 0;
 };
 
 // $XDG_DATA_HOME/popquiz, else ~/.local/share/popquiz.

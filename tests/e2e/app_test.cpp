@@ -1,7 +1,4 @@
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -10,75 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "common/Surec.h"
+
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-extern char** environ;
-
 namespace {
-
-// The real binary in automation mode, spoken to through two pipes.
-class Surec {
- public:
-  explicit Surec(std::vector<std::string> args) {
-    int in[2], out[2];
-    EXPECT_EQ(pipe(in), 0);
-    EXPECT_EQ(pipe(out), 0);
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_adddup2(&fa, in[0], 0);
-    posix_spawn_file_actions_adddup2(&fa, out[1], 1);
-    posix_spawn_file_actions_addclose(&fa, in[1]);
-    posix_spawn_file_actions_addclose(&fa, out[0]);
-    args.insert(args.begin(), {POPQUIZ_BINARY, "--headless", "--automation"});
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    EXPECT_EQ(posix_spawn(&pid_, POPQUIZ_BINARY, &fa, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&fa);
-    close(in[0]);
-    close(out[1]);
-    to_ = fdopen(in[1], "w");
-    from_ = fdopen(out[0], "r");
-  }
-  ~Surec() {
-    if (to_) fclose(to_);
-    if (from_) fclose(from_);
-    if (pid_ > 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  json Sor(const std::string& line) {
-    fprintf(to_, "%s\n", line.c_str());
-    fflush(to_);
-    char buf[1 << 16];
-    std::string answer;
-    while (fgets(buf, sizeof buf, from_)) {
-      answer += buf;
-      if (!answer.empty() && answer.back() == '\n') break;
-    }
-    return answer.empty() ? json() : json::parse(answer);
-  }
-  int Bekle() {
-    fclose(to_);
-    to_ = nullptr;
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    pid_ = -1;
-    return status;
-  }
-  void Oldur() {
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-  }
-
- private:
-  pid_t pid_ = -1;
-  FILE* to_ = nullptr;
-  FILE* from_ = nullptr;
-};
 
 struct AppTest : ::testing::Test {
   void SetUp() override {
