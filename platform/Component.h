@@ -8,6 +8,7 @@
 
 namespace pf {
 
+class Drawable;
 class Engine;
 class Object;
 
@@ -44,6 +45,7 @@ class Component {
   friend class Object;
   friend class Engine;
   Object* object_ = nullptr;
+  Drawable* drawable_ = nullptr;  // looked up once, not every frame
   bool started_ = false;
   std::shared_ptr<int> life_;
   std::map<std::string, std::function<void()>, std::less<>> ops_;

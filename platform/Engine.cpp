@@ -81,11 +81,11 @@ void Engine::Post(std::function<void()> work) {
   posted_.push_back(std::move(work));
 }
 
-std::vector<Object*> Engine::RootsInOrder() {
-  std::vector<Object*> out;
-  for (auto& r : roots_) out.push_back(r.get());
-  std::stable_sort(out.begin(), out.end(), [](Object* a, Object* b) { return a->layer < b->layer; });
-  return out;
+const std::vector<Object*>& Engine::RootsInOrder() {
+  rootOrder_.clear();
+  for (auto& r : roots_) rootOrder_.push_back(r.get());
+  std::stable_sort(rootOrder_.begin(), rootOrder_.end(), [](Object* a, Object* b) { return a->layer < b->layer; });
+  return rootOrder_;
 }
 
 void Engine::Collect(Object& o, std::vector<Object*>& out, bool activeOnly) {
@@ -96,7 +96,8 @@ void Engine::Collect(Object& o, std::vector<Object*>& out, bool activeOnly) {
 
 std::vector<Object*> Engine::ActiveObjects() {
   std::vector<Object*> out;
-  for (Object* r : RootsInOrder()) Collect(*r, out, true);
+  std::vector<Object*> roots = RootsInOrder();
+  for (Object* r : roots) Collect(*r, out, true);
   return out;
 }
 
@@ -185,19 +186,24 @@ void Engine::Tap(float x, float y) {
     if (!button && handlers.empty()) continue;
     if (button) Guard(button, "click", [&] { button->Click(); });
     for (auto& [life, h] : handlers)
-      if (!life.expired()) Guard(nullptr, "pointer click", [&] { h->OnPointerClick(); });
+      if (!life.expired()) Guard(nullptr, "pointer click", [h = h] { h->OnPointerClick(); });
     return;
   }
 }
 
 void Engine::StartAndUpdate() {
   AwakeAndStartPending();
-  std::vector<std::pair<std::weak_ptr<void>, Component*>> live;
-  for (Object* o : ActiveObjects())
+  // Objects are freed only at the end of the frame, so the snapshot stays
+  // valid while updates run; a component added meanwhile waits for its Start.
+  scratch_.clear();
+  for (Object* r : RootsInOrder()) Collect(*r, scratch_, true);
+  updates_.clear();
+  for (Object* o : scratch_)
     if (!o->doomed())
-      for (auto& c : o->components()) live.push_back({c->lifetime(), c.get()});
-  for (auto& [life, c] : live)
-    if (!life.expired() && c->started_ && !c->object().doomed()) Guard(c, "Update", [c = c] { c->Update(); });
+      for (auto& c : o->components())
+        if (c->started_) updates_.push_back(c.get());
+  for (Component* c : updates_)
+    if (!c->object().doomed()) Guard(c, "Update", [c] { c->Update(); });
 }
 
 void Engine::AwakeAndStartPending() {
@@ -241,14 +247,18 @@ void Engine::LoadPendingScene() {
   CarryOutDestroys();
 }
 
+void Engine::DrawTree(Object& o, float ox, float oy, TextMetrics& m) {
+  if (!o.activeSelf()) return;
+  Rect screen{o.rect.x + ox, o.rect.y + oy, o.rect.w, o.rect.h};
+  for (auto& c : o.components())
+    if (c->drawable_) c->drawable_->Draw(draw_, screen, m);
+  for (auto& child : o.children_) DrawTree(*child, screen.x, screen.y, m);
+}
+
 void Engine::Draw() {
   draw_.Clear();
   TextMetrics& m = backend_->Metrics();
-  for (Object* o : ActiveObjects()) {
-    Rect screen = o->ScreenRect();
-    for (auto& c : o->components())
-      if (auto* d = dynamic_cast<Drawable*>(c.get())) d->Draw(draw_, screen, m);
-  }
+  for (Object* r : RootsInOrder()) DrawTree(*r, 0, 0, m);
   backend_->Present(draw_);
 }
 

@@ -104,7 +104,8 @@ class Engine {
   void AwakeAndStartPending();
   void Draw();
   void Collect(Object& o, std::vector<Object*>& out, bool activeOnly);
-  std::vector<Object*> RootsInOrder();
+  const std::vector<Object*>& RootsInOrder();
+  void DrawTree(Object& o, float ox, float oy, TextMetrics& m);
 
   Backend* backend_;
   Store* store_;
@@ -122,6 +123,8 @@ class Engine {
   std::function<bool()> backInterceptor_;
 
   std::vector<std::unique_ptr<Object>> roots_;
+  std::vector<Object*> rootOrder_, scratch_;
+  std::vector<Component*> updates_;
   std::vector<std::pair<std::weak_ptr<void>, Component*>> toAwake_, toStart_;
   bool building_ = false;
   bool destroyQueued_ = false;

@@ -2,6 +2,7 @@
 
 #include "platform/Component.h"
 #include "platform/Engine.h"
+#include "platform/Widgets.h"
 
 namespace pf {
 
@@ -64,6 +65,7 @@ Object& Object::AddChild(std::string name, Rect r) {
 
 void Object::Attach(std::unique_ptr<Component> c) {
   c->object_ = this;
+  c->drawable_ = dynamic_cast<Drawable*>(c.get());
   Component* raw = c.get();
   components_.push_back(std::move(c));
   engine_.ComponentAdded(*raw);
