@@ -53,6 +53,11 @@ class Surec {
       waitpid(pid_, nullptr, 0);
     }
   }
+  // Sends a command without waiting for its answer.
+  void Gonder(const std::string& line) {
+    fprintf(to_, "%s\n", line.c_str());
+    fflush(to_);
+  }
   nlohmann::json Sor(const std::string& line) {
     fprintf(to_, "%s\n", line.c_str());
     fflush(to_);

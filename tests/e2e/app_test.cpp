@@ -109,7 +109,9 @@ TEST_F(AppTest, OneWholeLevelRunThroughTheDriver) {
   EXPECT_EQ(r["altin"], 100 + 2 * r.value("skor1", 0));
   json s = p.Sor("services");
   ASSERT_EQ(s["reports"].size(), std::size_t(r.value("skor1", 0)));
-  if (!s["reports"].empty()) EXPECT_EQ(s["reports"].back()["score"], r["altin"]);
+  if (!s["reports"].empty()) {
+    EXPECT_EQ(s["reports"].back()["score"], r["altin"]);
+  }
 }
 
 TEST_F(AppTest, ASurvivalRunAndBothJokersThroughTheDriver) {

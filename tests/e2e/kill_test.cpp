@@ -1,0 +1,104 @@
+// The game is killed at random moments while it plays; after every restart
+// the record must hold every value the driver acknowledged.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <random>
+#include <thread>
+
+#include "common/Surec.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+std::string Butunluk(const fs::path& db) {
+  sqlite3* h = nullptr;
+  if (sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return "cannot open";
+  sqlite3_stmt* q = nullptr;
+  std::string sonuc = "no answer";
+  if (sqlite3_prepare_v2(h, "PRAGMA integrity_check", -1, &q, nullptr) == SQLITE_OK && sqlite3_step(q) == SQLITE_ROW)
+    sonuc = reinterpret_cast<const char*>(sqlite3_column_text(q, 0));
+  sqlite3_finalize(q);
+  sqlite3_close(h);
+  return sonuc;
+}
+
+const char* kKomutlar[] = {"click OyunModu",
+                           "click Leveller",
+                           "click Level1",
+                           "click Level2",
+                           "click A",
+                           "click B",
+                           "click C",
+                           "click D",
+                           "step 0.6",
+                           "click SonrakiSoru",
+                           "click SoruGec",
+                           "click CevapEle",
+                           "click OdulluReklam",
+                           "ads reward",
+                           "click AdClose",
+                           "step 3",
+                           "click Tekrar",
+                           "back",
+                           "click Market",
+                           "click Reklam",
+                           "click Menü"};
+
+TEST(Kill, NothingAcknowledgedIsLostAcrossAHundredKills) {
+  const char* env = std::getenv("POPQUIZ_KILL_SEED");
+  const unsigned seed = env && *env ? unsigned(std::strtoul(env, nullptr, 10)) : 1222u;
+  std::printf("kill test seed %u (set POPQUIZ_KILL_SEED to replay)\n", seed);
+  std::mt19937 r(seed);
+  fs::path dir = fs::temp_directory_path() / ("popquiz-kill-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  json onaylanan = json::object();  // the last record the driver answered
+  bool ortada = false;              // the kill came while a command was in flight
+  int kayip = 0;
+  for (int tur = 0; tur < 100; ++tur) {
+    if (tur > 0) {
+      ASSERT_EQ(Butunluk(dir / "record.db"), "ok") << "round " << tur;
+    }
+    Surec p({"--data-dir", dir.string(), "--seed", std::to_string(tur), "--ads", "ready"});
+    json kayit = p.Sor("record")["record"];
+    for (auto& [k, v] : onaylanan.items()) {
+      if (!kayit.contains(k)) {
+        ++kayip;
+        ADD_FAILURE() << "round " << tur << ": " << k << " is gone";
+        continue;
+      }
+      int once = v.get<int>(), simdi = kayit[k].get<int>();
+      bool tekduze = k.rfind("skor", 0) == 0 || k == "acikLeveller";
+      // A command that was cut short may or may not have landed, but it can
+      // never take back what was saved before it.
+      bool uygun = ortada ? (tekduze ? simdi >= once : std::abs(simdi - once) <= 50) : simdi == once;
+      if (!uygun) {
+        ++kayip;
+        ADD_FAILURE() << "round " << tur << ": " << k << " was " << once << ", now " << simdi;
+      }
+    }
+    if (tur == 0) p.Sor("click EN");
+    int adim = 1 + int(r() % 25);
+    for (int i = 0; i < adim; ++i) {
+      p.Sor(kKomutlar[r() % std::size(kKomutlar)]);
+      onaylanan = p.Sor("record")["record"];
+    }
+    ortada = r() % 2 == 0;
+    if (ortada) {
+      p.Gonder(kKomutlar[r() % std::size(kKomutlar)]);
+      std::this_thread::sleep_for(std::chrono::microseconds(r() % 3000));
+    }
+    p.Oldur();
+  }
+  EXPECT_EQ(kayip, 0) << "values lost";
+  Surec p({"--data-dir", dir.string()});
+  EXPECT_TRUE(p.Sor("click Menü")["ok"] || p.Sor("scene")["ok"]) << "play goes on after the last kill";
+  fs::remove_all(dir);
+}
+
+}  // namespace
