@@ -12,18 +12,42 @@ constexpr double kPi = 3.14159265358979323846;
 
 double Hz(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
 
+// One period of a sine, read with linear interpolation: the music loop has
+// millions of samples and std::sin for each would slow the game's start.
+struct SinusTablosu {
+  static constexpr int kBoy = 4096;
+  float t[kBoy + 1];
+  SinusTablosu() {
+    for (int i = 0; i <= kBoy; ++i) t[i] = float(std::sin(2 * kPi * i / kBoy));
+  }
+  float operator()(double faz) const {  // faz in [0, 1)
+    double x = faz * kBoy;
+    int i = int(x);
+    float f = float(x - i);
+    return t[i] + (t[i + 1] - t[i]) * f;
+  }
+};
+
 // Adds a note into a float buffer, wrapping at the end so a loop joins up.
+// The envelope decays by a constant factor a sample instead of calling exp.
 void Note(std::vector<float>& buf, double start, double length, double hz, double amp, double attack, double decay,
           int shape) {
+  static const SinusTablosu sinus;
   auto n = std::size_t(length * kRate);
   auto s0 = std::size_t(start * kRate);
+  const double adim = hz / kRate;
+  const double sonum = std::exp(-1.0 / (decay * kRate));
+  const double atak = 1.0 / std::max(attack * kRate, 1.0);
+  const std::size_t kuyruk = std::size_t(0.01 * kRate);
+  double faz = 0, zarf = 1, yukselis = 0;
   for (std::size_t i = 0; i < n; ++i) {
-    double t = double(i) / kRate;
-    double env = std::min(1.0, t / std::max(attack, 1e-4)) * std::exp(-t / decay);
-    double tail = std::min(1.0, double(n - i) / (0.01 * kRate));  // no click at the note's end
-    double ph = std::fmod(t * hz, 1.0);
-    double v = shape == 0 ? std::sin(2 * kPi * ph) : shape == 1 ? 4 * std::abs(ph - 0.5) - 1 : 0;
-    buf[(s0 + i) % buf.size()] += float(v * env * tail * amp);
+    yukselis = std::min(1.0, yukselis + atak);
+    double tail = i + kuyruk > n ? double(n - i) / double(kuyruk) : 1.0;  // no click at the note's end
+    double v = shape == 0 ? sinus(faz) : shape == 1 ? 4 * std::abs(faz - 0.5) - 1 : 0;
+    buf[(s0 + i) % buf.size()] += float(v * yukselis * zarf * tail * amp);
+    zarf *= sonum;
+    faz += adim;
+    if (faz >= 1.0) faz -= 1.0;
   }
 }
 
