@@ -6,13 +6,16 @@
 #include <iostream>
 #include <memory>
 
+#include "bench/ProcessAge.h"
 #include "platform/Engine.h"
 #include "platform/LinkOpener.h"
 #include "platform/MemoryScoreTable.h"
 #include "platform/MemoryStore.h"
 #include "platform/headless/Automation.h"
 #include "platform/headless/HeadlessBackend.h"
+#if POPQUIZ_DESKTOP
 #include "platform/sdl/SdlBackend.h"
+#endif
 #include "platform/sim/Overlay.h"
 #include "platform/sim/SimAds.h"
 #include "platform/sim/SimAutomation.h"
@@ -31,6 +34,7 @@ struct Options {
   std::string window = "450x800";
   pf::SimAdsDef ads;
   pf::SimServicesDef services;
+  bool firstFrameExit = false;
 };
 
 // The stand-ins for the advertising and game-services SDKs, installed into
@@ -97,6 +101,7 @@ int RunHeadless(const Options& o) {
   return driver.Run(std::cin, std::cout);
 }
 
+#if POPQUIZ_DESKTOP
 int RunDesktop(const Options& o) {
   pf::SdlBackendDef bd;
   if (std::sscanf(o.window.c_str(), "%dx%d", &bd.width, &bd.height) != 2 || bd.width < 90 || bd.height < 160 ||
@@ -129,9 +134,20 @@ int RunDesktop(const Options& o) {
     last = now;
     engine.SetWindowAspect(backend->CanvasAspectOfWindow());
     engine.Frame(dt);
+    if (o.firstFrameExit) {
+      std::printf("first-frame-ms %.1f\n", ProcessAgeMs());
+      std::fflush(stdout);
+      return 0;
+    }
   }
   return 0;
 }
+#else
+int RunDesktop(const Options&) {
+  std::fprintf(stderr, "popquiz: this build has no desktop window; run it with --headless\n");
+  return 2;
+}
+#endif
 
 }  // namespace
 
@@ -151,6 +167,8 @@ int main(int argc, char** argv) {
       ->check(CLI::IsMember({"normal", "ready", "slow", "never", "flaky"}));
   cli.add_option("--services", services, "simulated game services: ok, fail or offline")
       ->check(CLI::IsMember({"ok", "fail", "offline"}));
+  cli.add_flag("--first-frame-exit", o.firstFrameExit,
+               "desktop: print first-frame-ms N (since the process started) after the first frame, then quit");
   CLI11_PARSE(cli, argc, argv);
   pf::SimAdClient::ParseMode(ads, o.ads.mode);
   pf::SimGameServices::ParseMode(services, o.services.mode);

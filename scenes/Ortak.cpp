@@ -6,6 +6,7 @@
 #include "shell/Kamera.h"
 #include "shell/MenuKontrol.h"
 #include "shell/MusicButton.h"
+#include "shell/MuzikCalar.h"
 #include "shell/Suzulme.h"
 #include "shell/UILang.h"
 
@@ -39,7 +40,10 @@ void Muzik(pf::Engine& e, Varliklar& v) {
   auto& o = e.CreateRoot("Muzik", {}, -20);
   o.tag = "Music";
   o.Add<DontDestroy>();
-  o.Add<pf::AudioSource>(&v.ses.muzik, true, true);
+  auto& kaynak = o.Add<pf::AudioSource>(nullptr, true, false);
+  auto& calar = o.Add<MuzikCalar>();
+  calar.kaynak = &kaynak;
+  calar.sesler = &v.ses;
 }
 
 void ArkaPlan(pf::Engine& e, Varliklar& v) {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only when some are missing.
-# Usage: scripts/deps.sh [build|test|smoke]...
+# Usage: scripts/deps.sh [build|test|smoke|web|browser]...
 set -euo pipefail
 
 packages=(g++ cmake pkg-config make
@@ -11,7 +11,12 @@ for want in "$@"; do
     build) ;;
     test) packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang-format sqlite3) ;;
     smoke) packages+=(xvfb xauth imagemagick) ;;
-    *) echo "deps.sh: unknown set '$want' (use build, test or smoke)" >&2; exit 2 ;;
+    # Emscripten's optimiser needs Debian's acorn; a node of another origin will do.
+    web) packages+=(emscripten node-acorn)
+      command -v node >/dev/null || packages+=(nodejs) ;;
+    browser) packages+=(chromium)
+      command -v npm >/dev/null || packages+=(npm) ;;
+    *) echo "deps.sh: unknown set '$want' (use build, test, smoke, web or browser)" >&2; exit 2 ;;
   esac
 done
 

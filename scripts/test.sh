@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: formatting, the warnings-as-errors
 # build with its suite, the same suite under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and the desktop smoke test under Xvfb.
+# UndefinedBehaviorSanitizer, again under ThreadSanitizer, the desktop smoke
+# test under Xvfb, and the browser build with its tests in Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh build test smoke
@@ -22,7 +23,20 @@ cmake --build --preset asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --preset asan -j"$jobs"
 
+echo "== tests under ThreadSanitizer"
+# The monkey's million events run under ASan above; here a shorter stream
+# keeps the advert and sign-in threads busy without doubling the run.
+cmake --preset tsan >/dev/null
+cmake --build --preset tsan -j"$jobs"
+POPQUIZ_MONKEY_EVENTS=20000 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ctest --preset tsan -j"$jobs"
+
 echo "== desktop smoke test"
 mkdir -p build/artifacts
 scripts/smoke.sh build/ci/popquiz build/artifacts/main-menu.png
-echo "all tests passed"
+
+echo "== browser build and tests"
+scripts/web.sh --build-only
+scripts/deps.sh browser
+[ -d node_modules/playwright-core ] || npm ci --no-audit --no-fund
+# Last, so that the runner's summary closes the output.
+node --test tests/web/*.test.mjs

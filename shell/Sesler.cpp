@@ -113,4 +113,9 @@ pf::Clip Muzik() {
 
 }  // namespace
 
-Sesler::Sesler() : tik(Tik()), dogru(Dogru()), yanlis(Yanlis()), muzik(Muzik()) {}
+Sesler::Sesler() : tik(Tik()), dogru(Dogru()), yanlis(Yanlis()) { muzik.name = "muzik"; }
+
+const pf::Clip& Sesler::MuzikHazirla() {
+  if (muzik.samples.empty()) muzik = Muzik();
+  return muzik;
+}

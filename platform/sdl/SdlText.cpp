@@ -105,21 +105,20 @@ bool SdlText::Probe(std::string& error) {
 
 float SdlText::Width(std::string_view utf8, float px) {
   if (utf8.empty() || !(px > 0)) return 0;
+  // Measured once at one size and scaled: light hinting keeps advances close
+  // to the outline, and shrink-to-fit asks for many sizes of the same text,
+  // each of which would otherwise open a font of its own.
+  constexpr int kOlcuPt = 100;
   std::string key(utf8);
-  key.push_back('\0');
-  key.append(reinterpret_cast<const char*>(&px), sizeof px);
-  if (auto it = widths_.find(key); it != widths_.end()) return it->second;
-
-  // Fonts open at whole pixel sizes; scaling the answer keeps fractional sizes continuous.
-  const int pt = std::max(1, int(std::lround(px)));
-  TTF_Font* font = Font(pt);
-  int w = 0, h = 0;
-  const std::string text(utf8);
-  if (!font || TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) return fallback_.Width(utf8, px);
-  const float width = float(w) * px / float(pt);
-  if (widths_.size() >= kMaxWidths) widths_.clear();
-  widths_.emplace(std::move(key), width);
-  return width;
+  auto it = widths_.find(key);
+  if (it == widths_.end()) {
+    TTF_Font* font = Font(kOlcuPt);
+    int w = 0, h = 0;
+    if (!font || TTF_SizeUTF8(font, key.c_str(), &w, &h) != 0) return fallback_.Width(utf8, px);
+    if (widths_.size() >= kMaxWidths) widths_.clear();
+    it = widths_.emplace(std::move(key), float(w)).first;
+  }
+  return it->second * px / float(kOlcuPt);
 }
 
 const TextureCache<TextKey, TextKeyHash>::Entry* SdlText::Texture(SDL_Renderer* r, std::string_view utf8, int pt,

@@ -25,6 +25,7 @@ struct OyunDuzenegi {
   void Baslat() {
     SahneleriKaydet();
     driver.Settle();
+    Adim();  // the background loop starts the frame after the first
   }
   void SahneleriKaydet() { ::SahneleriKaydet(engine, varliklar); }
   // A player who already picked a language (English unless told otherwise).

@@ -1,0 +1,80 @@
+// One set through the game's record against the smallest code that does the
+// same on disk: the same file settings, table and upsert, prepared once.
+// Each benchmark gets a fresh directory under $TMPDIR (default /tmp).
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/sqlite/SqliteStore.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TempDir {
+  TempDir() {
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base && *base ? base : "/tmp") + "/popquiz-bench-XXXXXX";
+    if (char* made = mkdtemp(pattern.data())) path = made;
+  }
+  ~TempDir() {
+    std::error_code ec;
+    if (!path.empty()) fs::remove_all(path, ec);
+  }
+  std::string path;
+};
+
+void BM_SqliteStoreSet(benchmark::State& state) {
+  TempDir dir;
+  std::string problem;
+  auto store = pf::SqliteStore::Open(dir.path, [&](const std::string& line) { problem = line; });
+  if (!store->persistent()) {
+    state.SkipWithError(("no record on disk: " + problem).c_str());
+    return;
+  }
+  int value = 0;
+  for (auto _ : state) store->Set("altin", ++value);
+  if (!problem.empty()) state.SkipWithError(problem.c_str());
+}
+
+void BM_BareSqliteUpsert(benchmark::State& state) {
+  TempDir dir;
+  sqlite3* db = nullptr;
+  sqlite3_stmt* upsert = nullptr;
+  const std::string file = dir.path + "/record.db";
+  bool ok = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK &&
+            sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) == SQLITE_OK &&
+            sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) == SQLITE_OK &&
+            sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS record(key TEXT PRIMARY KEY, value INTEGER NOT NULL)", nullptr,
+                         nullptr, nullptr) == SQLITE_OK &&
+            sqlite3_prepare_v2(db,
+                               "INSERT INTO record(key, value) VALUES(?1, ?2) "
+                               "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+                               -1, &upsert, nullptr) == SQLITE_OK;
+  if (ok) {
+    static constexpr char kKey[] = "altin";
+    sqlite3_bind_text(upsert, 1, kKey, int(sizeof kKey - 1), SQLITE_STATIC);
+    int value = 0;
+    for (auto _ : state) {
+      sqlite3_bind_int64(upsert, 2, ++value);
+      if (sqlite3_step(upsert) != SQLITE_DONE) ok = false;
+      sqlite3_reset(upsert);
+    }
+  }
+  if (!ok) state.SkipWithError(db ? sqlite3_errmsg(db) : "cannot open SQLite");
+  sqlite3_finalize(upsert);
+  sqlite3_close(db);
+}
+
+// Interleaved repetitions (see scripts/bench.sh) put both under the same
+// disk and cache conditions.
+BENCHMARK(BM_SqliteStoreSet)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareSqliteUpsert)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

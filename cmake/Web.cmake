@@ -1,0 +1,29 @@
+# Settings of the browser build (the `web` preset, Emscripten's toolchain).
+
+# nlohmann json is header-only, but its Debian headers sit in /usr/include,
+# which must never be on the browser compiler's path (glibc lives there too).
+# A private copy of just that folder keeps the two apart.
+find_path(POPQUIZ_JSON_DIR nlohmann/json.hpp PATHS /usr/include /usr/local/include NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+file(COPY ${POPQUIZ_JSON_DIR}/nlohmann DESTINATION ${CMAKE_BINARY_DIR}/third_party)
+add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE ${CMAKE_BINARY_DIR}/third_party)
+
+# Components report trouble by throwing and the engine catches it; without
+# catching, a throw would end the page.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+
+# The question-bank generator runs during the build, so it is built for the
+# build machine with its own compiler rather than for the browser.
+find_program(POPQUIZ_HOST_CXX NAMES c++ g++ clang++ REQUIRED)
+set(POPQUIZ_HOST_BANKGEN ${CMAKE_BINARY_DIR}/host/bankgen)
+add_custom_command(
+  OUTPUT ${POPQUIZ_HOST_BANKGEN}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/host
+  COMMAND ${POPQUIZ_HOST_CXX} -std=c++20 -O1 -I${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/quiz/bankgen/BankaUreteci.cpp
+          ${CMAKE_SOURCE_DIR}/quiz/bankgen/Denetci.cpp -o ${POPQUIZ_HOST_BANKGEN}
+  DEPENDS ${CMAKE_SOURCE_DIR}/quiz/bankgen/BankaUreteci.cpp ${CMAKE_SOURCE_DIR}/quiz/bankgen/Denetci.cpp
+          ${CMAKE_SOURCE_DIR}/quiz/bankgen/Denetci.h
+  COMMENT "Building the question-bank generator for this machine")
+
+find_program(POPQUIZ_NODE NAMES node nodejs REQUIRED)

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/Backend.h"
+#include "platform/web/WebAudio.h"
+#include "platform/web/WebText.h"
+
+namespace pf {
+
+// A browser page: the 1080x1920 canvas letterboxed on a <canvas> drawn with
+// Canvas 2D at the device's pixel ratio, taps from pointer events, the back
+// key from Escape and the browser's back gesture, and Web Audio. The page
+// side lives in platform/web/js.
+class WebBackend : public Backend {
+ public:
+  WebBackend();
+  std::vector<InputEvent> PollEvents() override;
+  void Present(const DrawList& list) override;
+  TextMetrics& Metrics() override { return text_; }
+  AudioOut& Audio() override { return audio_; }
+  double Now() override;
+
+  float CanvasAspectOfPage() const;  // width / height of the page's canvas
+
+ private:
+  web::WebText text_;
+  web::WebAudio audio_;
+  std::vector<std::uint32_t> words_;  // the frame handed to the page, reused
+};
+
+}  // namespace pf

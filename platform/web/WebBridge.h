@@ -1,0 +1,33 @@
+#pragma once
+
+// The functions of the page's own JavaScript (platform/web/js/*.js, linked
+// in as Emscripten libraries). Only platform/web includes this.
+
+#include <cstdint>
+
+extern "C" {
+
+// Finds the canvas and starts listening for taps, keys and the back gesture.
+void popquiz_page_start();
+
+// Drawing: one packed frame (see WebBackend.cpp for the layout), and the
+// texts it refers to by number.
+void popquiz_draw(const std::uint32_t* words, int count);
+void popquiz_text_define(int id, const char* utf8, int bytes);
+void popquiz_text_forget_all();
+float popquiz_text_width(int id, float px);
+float popquiz_canvas_aspect();
+
+// Input: the next queued event's kind (0 tap, 1 back) and canvas point, or -1.
+int popquiz_input_next(float* xy);
+
+// Sound.
+void popquiz_audio_define(int id, const short* samples, int count, int rate);
+void popquiz_audio_play(int id, int loop);
+void popquiz_audio_volume(float volume);
+
+// Record: "key=value" lines of every stored key, malloc'ed (the caller
+// frees it); one key written through at once.
+char* popquiz_store_load();
+void popquiz_store_set(const char* key, int value);
+}

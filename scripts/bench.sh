@@ -1,0 +1,211 @@
+#!/usr/bin/env bash
+# Builds the release preset (benchmarks included), runs every measurement and
+# writes the results with the commands that produced them into the generated
+# block of BENCHMARKS.md (text outside the block is left alone). Nothing here
+# passes or fails on a timing: the numbers are reported against their budgets.
+# Usage: scripts/bench.sh            (BENCH_RUNS=N sets the start-up runs, default 15)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh build test smoke
+runs=${BENCH_RUNS:-15}
+bin=build/release/bench
+out=build/bench
+rm -rf "$out"
+mkdir -p "$out"
+
+echo "== build (release preset)"
+cmake --preset release -DPOPQUIZ_BENCH=ON >/dev/null
+cmake --build --preset release -j"$(nproc)"
+
+# A returning English player, as scripts/smoke.sh starts the game: the first
+# frame is then the main menu and not the language picker.
+record=$out/record-template.db
+sqlite3 "$record" "CREATE TABLE record(key TEXT PRIMARY KEY, value INTEGER NOT NULL);
+  INSERT INTO record VALUES('dil', 2), ('altin', 100);"
+chmod 600 "$record"
+
+frame_cmd="$bin/frame_bench --benchmark_out=$out/frame.csv --benchmark_out_format=csv"
+store_cmd="$bin/store_bench --benchmark_repetitions=30 --benchmark_enable_random_interleaving=true \
+--benchmark_report_aggregates_only=true --benchmark_out=$out/store.csv --benchmark_out_format=csv"
+tap_cmd="$bin/tap_feedback"
+
+echo "== frame cost per scene"
+# The simulated clients narrate sign-ins on stderr; kept out of the table.
+$frame_cmd 2>"$out/frame.stderr" | tee "$out/frame.txt"
+echo "== record set against a bare SQLite upsert"
+$store_cmd 2>"$out/store.stderr" | tee "$out/store.txt"
+echo "== tap to feedback"
+$tap_cmd 2>"$out/tap.stderr" | tee "$out/tap.txt"
+
+echo "== start-up under Xvfb ($runs runs each, interleaved)"
+# One X server for all runs; the first run of each program only warms the
+# page cache and is left out.
+xvfb-run -a -s "-screen 0 450x800x24" bash -c '
+  set -euo pipefail
+  bin=$1 out=$2 record=$3 runs=$4
+  export SDL_AUDIODRIVER=dummy
+  game() {
+    local d
+    d=$(mktemp -d)
+    cp "$record" "$d/record.db"
+    "$bin/startwatch" build/release/popquiz --first-frame-exit --window 450x800 --data-dir "$d" 2>/dev/null
+    rm -rf "$d"
+  }
+  game >/dev/null
+  "$bin/startwatch" "$bin/minimal_sdl" >/dev/null
+  for ((i = 0; i < runs; i++)); do
+    game >>"$out/start-game.txt"
+    "$bin/startwatch" "$bin/minimal_sdl" >>"$out/start-minimal.txt"
+  done
+  for ((i = 0; i < runs; i++)); do
+    d=$(mktemp -d)
+    cp "$record" "$d/record.db"
+    "$bin/startup_phases" "$d" 2>/dev/null >>"$out/phases.txt"
+    rm -rf "$d"
+  done
+' start-up "$bin" "$out" "$record" "$runs"
+
+# ---- summaries ---------------------------------------------------------
+
+median() { sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) print "nan"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+field() { awk -v k="$1" '{ for (i = 1; i < NF; i++) if ($i == k) print $(i + 1) }' "$2"; }
+verdict() { awk -v v="$1" -v b="$2" 'BEGIN { print (v <= b ? "within budget" : "OVER budget") }'; }
+csvrow() { awk -F, -v n="\"$1\"" '$1 == n { gsub(/"/, ""); print }' "$2"; }
+
+frame_rows=""
+busiest=0
+busiest_name=""
+for s in 0 1 2 3 4 5 6; do
+  row=$(csvrow "BM_SceneFrame/$s/iterations:2400/repeats:15_median" "$out/frame.csv")
+  IFS=, read -r _ _ real cpu unit _ _ label _ _ draws objects <<<"$row"
+  frame_rows+="| $s | $label | $(printf '%.2f' "$real") | $(printf '%.2f' "$cpu") | $draws | $objects |"$'\n'
+  if awk -v a="$real" -v b="$busiest" 'BEGIN { exit !(a > b) }'; then
+    busiest=$real
+    busiest_name="$s ($label)"
+  fi
+done
+assets_row=$(csvrow "BM_AssetsAtLaunch/repeats:5_median" "$out/frame.csv")
+IFS=, read -r _ _ assets_ms _ _ <<<"$assets_row"
+
+IFS=, read -r _ _ store_real store_cpu _ <<<"$(csvrow BM_SqliteStoreSet_median "$out/store.csv")"
+IFS=, read -r _ _ bare_real bare_cpu _ <<<"$(csvrow BM_BareSqliteUpsert_median "$out/store.csv")"
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+store_ratio=$(ratio "$store_real" "$bare_real")
+store_cpu_ratio=$(ratio "$store_cpu" "$bare_cpu")
+
+g_wall=$(field wall-ms "$out/start-game.txt" | median)
+m_wall=$(field wall-ms "$out/start-minimal.txt" | median)
+g_self=$(field reported-ms "$out/start-game.txt" | median)
+m_self=$(field reported-ms "$out/start-minimal.txt" | median)
+g_rss=$(field maxrss-kb "$out/start-game.txt" | median)
+m_rss=$(field maxrss-kb "$out/start-minimal.txt" | median)
+time_ratio=$(ratio "$g_wall" "$m_wall")
+self_ratio=$(ratio "$g_self" "$m_self")
+rss_ratio=$(ratio "$g_rss" "$m_rss")
+
+phase_rows=""
+while IFS= read -r name; do
+  ms=$(awk -v n="$name" '$1 == "phase" { l = $0; sub(/^phase +/, "", l); sub(/ +[0-9.]+ ms$/, "", l); if (l == n) print $(NF - 1) }' "$out/phases.txt" | median)
+  phase_rows+="| $name | $(printf '%.1f' "$ms") |"$'\n'
+done < <(awk '$1 == "phase" { l = $0; sub(/^phase +/, "", l); sub(/ +[0-9.]+ ms$/, "", l); if (!seen[l]++) print l }' "$out/phases.txt")
+phases_total=$(field first-frame-ms "$out/phases.txt" | median)
+
+tmpfs=$(df -T "${TMPDIR:-/tmp}" | awk 'NR == 2 { print $2 }')
+block=$(cat <<EOF
+<!-- bench:begin (written by scripts/bench.sh; edits inside are overwritten) -->
+## Results
+
+Measured $(date -u '+%Y-%m-%d %H:%M UTC') on $(nproc) × $(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //'),
+Linux $(uname -r), load average before the runs $(cut -d' ' -f1-3 /proc/loadavg); release preset
+(\`-O3\`), GCC $(gcc -dumpversion), Debian's libbenchmark $(dpkg-query -W -f='${Version}' libbenchmark-dev 2>/dev/null)
+(built without NDEBUG, hence its "built as DEBUG" notice; our code is optimised).
+Build: \`cmake --preset release -DPOPQUIZ_BENCH=ON && cmake --build --preset release\`.
+
+### 1. Frame cost per scene (headless)
+
+\`$frame_cmd\`
+
+Median of 15 repetitions of 2400 frames (\`engine.Frame(1/60)\` after the scene
+settled: adverts filled, signed in). Budget: 1 % of a 60 Hz frame, 167 µs, in the
+busiest scene.
+
+| scene | name | wall µs/frame | CPU µs/frame | draw commands | active objects |
+|---|---|---|---|---|---|
+${frame_rows}
+Busiest: scene $busiest_name at $(printf '%.2f' "$busiest") µs — $(verdict "$busiest" 166.7) (167 µs).
+
+Assets made once at launch (\`BM_AssetsAtLaunch\`, same run: the synthesised
+sounds and the sprites): $(printf '%.1f' "$assets_ms") ms.
+
+### 2. A record set against a bare SQLite upsert
+
+\`$store_cmd\`
+
+Each on a fresh directory under \`${TMPDIR:-/tmp}\` ($tmpfs), both with WAL,
+\`synchronous=NORMAL\`, the same table and a prepared
+\`INSERT … ON CONFLICT(key) DO UPDATE\`; medians of 30 interleaved repetitions.
+
+| | wall µs/set | CPU µs/set |
+|---|---|---|
+| \`SqliteStore::Set\` | $(printf '%.2f' "$store_real") | $(printf '%.2f' "$store_cpu") |
+| bare upsert | $(printf '%.2f' "$bare_real") | $(printf '%.2f' "$bare_cpu") |
+| ratio | **${store_ratio}×** | ${store_cpu_ratio}× |
+
+Budget 1.2×: $(verdict "$store_ratio" 1.2) (wall time).
+
+### 3. Desktop start to first presented frame, and peak memory
+
+Under \`xvfb-run -a -s "-screen 0 450x800x24"\` with \`SDL_AUDIODRIVER=dummy\`,
+$runs runs of each, interleaved, after one warm-up run of each:
+
+- \`$bin/startwatch build/release/popquiz --first-frame-exit --window 450x800 --data-dir D\`
+  (D: a fresh copy of a record with a language picked, so the first frame is the main menu)
+- \`$bin/startwatch $bin/minimal_sdl\` (450×800 window, the game's window and
+  renderer flags, DejaVu Sans found by fontconfig and opened with SDL_ttf, one text)
+
+\`startwatch\` times from just before its fork to the moment the child's
+\`first-frame-ms\` line arrives, and reads the child's peak RSS from \`wait4\`.
+The programs' own figure (since the kernel's start time of the process, in
+10 ms clock ticks) is shown beside it.
+
+| median of $runs | popquiz | minimal_sdl | ratio | budget |
+|---|---|---|---|---|
+| start to first frame, ms (startwatch) | $g_wall | $m_wall | **${time_ratio}×** | 1.3×: $(verdict "$time_ratio" 1.3) |
+| start to first frame, ms (self-reported) | $g_self | $m_self | ${self_ratio}× | |
+| peak RSS, KiB | $g_rss | $m_rss | **${rss_ratio}×** | 1.5×: $(verdict "$rss_ratio" 1.5) |
+
+Where the game's start-up goes, \`$bin/startup_phases D\` (the steps of
+\`popquiz --first-frame-exit\` in order, each timed; medians of $runs runs in the
+same X server, so the steps need not add up exactly; its own first-frame-ms
+median was $phases_total ms, the game's $g_self ms):
+
+| step | ms |
+|---|---|
+${phase_rows}
+### 4. Tap to feedback
+
+\`$tap_cmd\` — a level run (English, level 1): \`engine.InjectTap\` at the centre
+of an answer button, then \`engine.Frame\`; the frame's draw list is searched for
+the button's rect drawn flat (no sprite) in the right-answer or wrong-answer
+colour, after checking it was drawn idle (answer-button sprite) before the tap.
+
+\`\`\`
+$(cat "$out/tap.txt")
+\`\`\`
+
+The same is checked on every test run by \`tests/quiz/tap_feedback_test.cpp\`.
+<!-- bench:end -->
+EOF
+)
+
+target=BENCHMARKS.md
+if [ -f "$target" ] && grep -q '<!-- bench:begin' "$target" && grep -q '<!-- bench:end -->' "$target"; then
+  BLOCK="$block" awk '
+    /<!-- bench:begin/ { print ENVIRON["BLOCK"]; skip = 1; next }
+    /<!-- bench:end -->/ { skip = 0; next }
+    !skip' "$target" >"$out/BENCHMARKS.md"
+else
+  { printf '# Benchmarks\n\nRerun everything with `scripts/bench.sh`.\n\n'; printf '%s\n' "$block"; } >"$out/BENCHMARKS.md"
+fi
+mv "$out/BENCHMARKS.md" "$target"
+echo "bench: results written to $target (raw output in $out/)"

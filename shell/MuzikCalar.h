@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/AudioSource.h"
+
+struct Sesler;
+
+// Starts the background loop one frame after its object starts, so the
+// first frame is on screen before the loop is made.
+class MuzikCalar : public pf::Component {
+ public:
+  MuzikCalar();
+  pf::AudioSource* kaynak = nullptr;
+  Sesler* sesler = nullptr;
+  void Start() override { Invoke("Cal", 0.f); }
+
+ private:
+  void Cal();
+};

@@ -1,0 +1,69 @@
+// Measures the web build against its budgets and prints the figures (the
+// README's "Web" section quotes them). It reports; it does not judge a test.
+//  - bytes of a first visit: every file of build/web/site (the service
+//    worker fetches them all), as the site server sends them (gzip-compressed
+//    except the already compressed PNGs); budget 300 KB
+//  - time from navigation to the first drawn frame on localhost, the median
+//    of several cold visits at a phone's size in Chromium; budget 400 ms
+// Usage: node tools/web/budget.mjs [--runs N]
+import { readdirSync, readFileSync, statSync } from 'node:fs';
+import { extname, join, relative } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { PHONE, launchChromium } from './chromium.mjs';
+import { createSiteServer, gzip } from './serve.mjs';
+
+const SITE = fileURLToPath(new URL('../../build/web/site', import.meta.url));
+const BYTES_BUDGET = 300 * 1000;
+const FRAME_BUDGET_MS = 400;
+
+const args = process.argv.slice(2);
+const runsAt = args.indexOf('--runs');
+const runs = runsAt >= 0 ? Number(args[runsAt + 1]) : 9;
+if (!Number.isInteger(runs) || runs < 1) {
+  console.error('usage: node tools/web/budget.mjs [--runs N]');
+  process.exit(2);
+}
+
+function walk(dir) {
+  return readdirSync(dir).flatMap((name) => {
+    const path = join(dir, name);
+    return statSync(path).isDirectory() ? walk(path) : [path];
+  });
+}
+
+const files = walk(SITE).sort();
+let raw = 0, wire = 0;
+console.log('file                          bytes    sent');
+for (const path of files) {
+  const bytes = readFileSync(path);
+  const sent = extname(path) === '.png' ? bytes.length : gzip(bytes).length;
+  raw += bytes.length;
+  wire += sent;
+  console.log(`${relative(SITE, path).padEnd(26)} ${String(bytes.length).padStart(8)} ${String(sent).padStart(7)}`);
+}
+console.log(`${'first visit'.padEnd(26)} ${String(raw).padStart(8)} ${String(wire).padStart(7)}` +
+  `  = ${(wire / 1000).toFixed(1)} KB of ${BYTES_BUDGET / 1000} KB`);
+
+const server = createSiteServer(SITE);
+await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
+const url = `http://127.0.0.1:${server.address().port}/`;
+const browser = await launchChromium();
+const times = [];
+try {
+  for (let i = 0; i < runs; i++) {
+    const context = await browser.newContext(PHONE);  // cold: no cache, no service worker
+    const page = await context.newPage();
+    await page.goto(url);
+    await page.waitForFunction(() => window.popquizFirstFrame, null, { timeout: 15000 });
+    times.push(await page.evaluate(() => window.popquizFirstFrame));
+    await context.close();
+  }
+} finally {
+  await browser.close();
+  server.close();
+}
+times.sort((a, b) => a - b);
+const median = times[Math.floor(times.length / 2)];
+console.log(`first frame over ${runs} cold visits: median ${median.toFixed(0)} ms of ${FRAME_BUDGET_MS} ms` +
+  ` (fastest ${times[0].toFixed(0)}, slowest ${times[times.length - 1].toFixed(0)})`);
+console.log(`budgets: bytes ${wire <= BYTES_BUDGET ? 'within' : 'OVER'}, first frame ${median <= FRAME_BUDGET_MS ? 'within' : 'OVER'}`);

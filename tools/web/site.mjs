@@ -1,0 +1,38 @@
+// Finishes build/web/site after the link: the page, the manifest, the icons
+// and the service worker, whose cache name is a hash of everything else so
+// that each build replaces the last one in visitors' browsers.
+// Usage: node tools/web/site.mjs SOURCE_DIR SITE_DIR
+import { createHash } from 'node:crypto';
+import { copyFileSync, mkdirSync, readFileSync, readdirSync, statSync, writeFileSync } from 'node:fs';
+import { join, relative } from 'node:path';
+import { makeIcons } from './icons.mjs';
+
+const [source, site] = process.argv.slice(2);
+if (!source || !site) {
+  console.error('usage: node tools/web/site.mjs SOURCE_DIR SITE_DIR');
+  process.exit(2);
+}
+
+for (const name of ['index.html', 'manifest.webmanifest']) copyFileSync(join(source, name), join(site, name));
+mkdirSync(join(site, 'icons'), { recursive: true });
+for (const [name, png] of Object.entries(makeIcons())) writeFileSync(join(site, 'icons', name), png);
+
+function walk(dir) {
+  return readdirSync(dir).flatMap((name) => {
+    const path = join(dir, name);
+    return statSync(path).isDirectory() ? walk(path) : [path];
+  });
+}
+
+const files = walk(site)
+  .map((p) => relative(site, p).split('\\').join('/'))
+  .filter((f) => f !== 'sw.js')
+  .sort();
+const hash = createHash('sha256');
+for (const f of files) hash.update(f).update('\0').update(readFileSync(join(site, f)));
+const version = hash.digest('hex').slice(0, 16);
+const worker = readFileSync(join(source, 'sw.js'), 'utf8')
+  .replace('@VERSION@', version)
+  .replace('@FILES@', JSON.stringify(['./', ...files]));
+writeFileSync(join(site, 'sw.js'), worker);
+console.log(`site: ${files.length + 1} files, cache popquiz-${version}`);
