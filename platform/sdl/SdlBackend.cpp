@@ -109,6 +109,13 @@ struct SdlBackend::Impl {
     sdl::ShapeKey key;
     key.w = std::max(1, Round(dst.w));
     key.h = std::max(1, Round(dst.h));
+    if (const Sprite* sp = c.sprite; sp && sp->shape == Sprite::Shape::RoundRect && sp->radius * s < 0.5f &&
+                                     !(sp->borderWidth > 0 && sp->border.a > 0)) {
+      // A plain gradient is two triangles with coloured corners: nothing to
+      // rasterise, which matters for the full-screen sky of every scene.
+      DrawGradient(dst, sp->top, sp->bottom, c.color);
+      return;
+    }
     if (const Sprite* sp = c.sprite) {
       key.shape = int(sp->shape);
       key.top = sdl::PackRgba(sp->top);
@@ -136,6 +143,20 @@ struct SdlBackend::Impl {
       SetTint(tex, c.color);
       SDL_RenderCopyF(renderer, tex, nullptr, &dst);
     }
+  }
+
+  void DrawGradient(const SDL_FRect& d, const Color& top, const Color& bottom, const Color& tint) {
+    auto vertex = [&](float x, float y, const Color& c) {
+      SDL_Vertex v{};
+      v.position = {x, y};
+      v.color = {sdl::Byte(c.r * tint.r), sdl::Byte(c.g * tint.g), sdl::Byte(c.b * tint.b), sdl::Byte(c.a * tint.a)};
+      return v;
+    };
+    const SDL_Vertex v[4] = {vertex(d.x, d.y, top), vertex(d.x + d.w, d.y, top), vertex(d.x + d.w, d.y + d.h, bottom),
+                             vertex(d.x, d.y + d.h, bottom)};
+    const int order[6] = {0, 1, 2, 0, 2, 3};
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(renderer, nullptr, v, 4, order, 6);
   }
 
   void DrawText(const DrawCmd& c) {
