@@ -6,6 +6,7 @@
 #include "platform/Image.h"
 #include "progress/Kayit.h"
 #include "quiz/BankaSecimi.h"
+#include "quiz/CevapButonlari.h"
 #include "services/Basit.h"
 #include "services/Gecis.h"
 #include "services/Odullu.h"
@@ -15,17 +16,6 @@ namespace {
 constexpr int kLevelBoyu = 21;
 constexpr float kPanelGecikmesi = 0.5f;
 }  // namespace
-
-std::vector<std::string> SecenekleriBol(std::string_view s) {
-  std::vector<std::string> parcalar;
-  std::size_t bas = 0;
-  for (;;) {
-    auto tire = s.find('-', bas);
-    parcalar.emplace_back(s.substr(bas, tire == std::string_view::npos ? std::string_view::npos : tire - bas));
-    if (tire == std::string_view::npos) return parcalar;
-    bas = tire + 1;
-  }
-}
 
 SoruKontrol::SoruKontrol() {
   Operation("DoğruPanelAçılışı", [this] { DoğruPanelAçılışı(); });
@@ -77,9 +67,7 @@ void SoruKontrol::SoruGetir() {
   }
   kacinciSoru = indeks;
   soruText->SetText(std::string((*sorular)[kacinciSoru]));
-  auto parcalar = SecenekleriBol((*cevaplar)[kacinciSoru]);
-  for (std::size_t i = 0; i < cevapButonlari.size() && i < parcalar.size(); ++i)
-    cevapButonlari[i]->object().Child(0)->Get<pf::Label>()->SetText(parcalar[i]);
+  cevap::SecenekleriYaz(cevapButonlari, (*cevaplar)[kacinciSoru]);
 }
 
 int SoruKontrol::RastgeleSoru() {

@@ -7,6 +7,7 @@
 #include "platform/Button.h"
 #include "platform/Label.h"
 #include "quiz/BankaDizisi.h"
+#include "quiz/CevapButonlari.h"
 
 class Basit;
 class Gecis;
@@ -89,6 +90,3 @@ class SoruKontrol : public pf::Component {
   const BankaDizisi* cevaplar = nullptr;
   const BankaDizisi* dogruCevaplar = nullptr;
 };
-
-// Splits an options string at every hyphen, keeping empty parts.
-std::vector<std::string> SecenekleriBol(std::string_view secenekler);

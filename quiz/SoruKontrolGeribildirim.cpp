@@ -3,24 +3,13 @@
 #include "platform/Image.h"
 #include "quiz/SoruKontrol.h"
 
-void SoruKontrol::NormaleDondur() {
-  for (pf::Button* b : cevapButonlari) {
-    b->interactable = true;
-    auto* img = b->object().Get<pf::Image>();
-    img->color = normalRenk;
-    img->sprite = butonBg;
-  }
-}
+void SoruKontrol::NormaleDondur() { cevap::NormaleDondur(cevapButonlari, normalRenk, butonBg); }
 
-void SoruKontrol::Efektler(const std::string& dy, const std::string& cevap) {
+void SoruKontrol::Efektler(const std::string& dy, const std::string& harf) {
   if (dy != "d" && dy != "y") return;
-  for (pf::Button* b : cevapButonlari) {
-    if (b->object().name() != cevap) continue;
-    auto* img = b->object().Get<pf::Image>();
-    img->sprite = nullptr;
-    if (dy == "d") ctx().log().Write("renk");
-    img->color = dy == "d" ? dogruRenk : yanlisRenk;
-  }
+  int boyanan = cevap::Boya(cevapButonlari, harf, dy == "d" ? dogruRenk : yanlisRenk);
+  if (dy == "d")
+    for (int i = 0; i < boyanan; ++i) ctx().log().Write("renk");
 }
 
 void SoruKontrol::Progress(const std::string& dy) {

@@ -6,7 +6,7 @@
 #include "platform/Image.h"
 #include "progress/Kayit.h"
 #include "quiz/BankaSecimi.h"
-#include "quiz/SoruKontrol.h"
+#include "quiz/CevapButonlari.h"
 #include "services/Gecis.h"
 #include "shell/Sahneler.h"
 
@@ -62,9 +62,7 @@ void Survival::SoruGetir() {
   ButonlarıAcKapat("a");
   kacinciSoru = RastGeleSoru();
   soruText->SetText(std::string((*sorular)[kacinciSoru]));
-  auto parcalar = SecenekleriBol((*cevaplar)[kacinciSoru]);
-  for (std::size_t i = 0; i < cevapButonlari.size() && i < parcalar.size(); ++i)
-    cevapButonlari[i]->object().Child(0)->Get<pf::Label>()->SetText(parcalar[i]);
+  cevap::SecenekleriYaz(cevapButonlari, (*cevaplar)[kacinciSoru]);
 }
 
 int Survival::RastGeleSoru() { return ctx().random().Range(0, kCekilisUstSiniri); }
@@ -94,15 +92,10 @@ void Survival::CevapKontrol(std::string cevap) {
   }
 }
 
-void Survival::Efektler(const std::string& dy, const std::string& cevap) {
+void Survival::Efektler(const std::string& dy, const std::string& harf) {
   if (dy != "d" && dy != "y") return;
   if (dy == "d" && _ses) _ses->Play();
-  for (pf::Button* b : cevapButonlari) {
-    if (b->object().name() != cevap) continue;
-    auto* img = b->object().Get<pf::Image>();
-    img->sprite = nullptr;
-    img->color = dy == "d" ? dogruRenk : yanlisRenk;
-  }
+  cevap::Boya(cevapButonlari, harf, dy == "d" ? dogruRenk : yanlisRenk);
   if (dy == "d") {
     Invoke("SoruGetir", 0.5f);
   } else {
@@ -114,14 +107,7 @@ void Survival::Efektler(const std::string& dy, const std::string& cevap) {
   }
 }
 
-void Survival::NormaleDondur() {
-  for (pf::Button* b : cevapButonlari) {
-    b->interactable = true;
-    auto* img = b->object().Get<pf::Image>();
-    img->color = normalRenk;
-    img->sprite = butonBg;
-  }
-}
+void Survival::NormaleDondur() { cevap::NormaleDondur(cevapButonlari, normalRenk, butonBg); }
 
 void Survival::YanlışPanelAçılışı() {
   YanlışPanel->SetActive(true);

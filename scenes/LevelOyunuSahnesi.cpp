@@ -14,19 +14,6 @@
 
 namespace {
 
-// A modal card over a dimmed screen: taps never reach what lies beneath.
-pf::Object& Panel(pf::Object& kok, const char* ad, Varliklar& v, const Metin& baslik, pf::Color renk) {
-  auto& p = kok.AddChild(ad, {0, 0, pf::kCanvasW, pf::kCanvasH});
-  p.Add<pf::Image>(pf::Color{0.02f, 0.02f, 0.08f, 0.72f});
-  auto& kart = p.AddChild("Kart", {90, 480, 900, 900});
-  kart.Add<pf::Image>(renk::kBeyaz, &v.panel);
-  ortak::Yazi(kart, "Baslik", {40, 50, 820, 170}, 110, baslik, renk);
-  auto& skor = kart.AddChild("Skor", {40, 250, 820, 130});
-  skor.Add<pf::Label>("", 84.f, renk::kBeyaz);
-  p.SetActive(false);
-  return p;
-}
-
 void AksiyonDugmesi(pf::Object& kok, SoruKontrol& sk, std::vector<pf::Button*>& liste, const char* ad, float x,
                     const Metin& m, const char* fiyat, void (SoruKontrol::*op)(), Varliklar& v) {
   auto& b = ortak::Dugme(kok, ad, {x, 1600, 300, 210}, v.ikinciButon, m, 56);
@@ -122,9 +109,10 @@ void LevelOyunuSahnesi(pf::Engine& e, Varliklar& v) {
   yetersiz.SetActive(false);
   sk.YetersizAltın = &yetersiz;
 
-  auto& dogru = Panel(kok, "DoğruPanel", v, {"Doğru!", "Correct!", "¡Correcto!", "Bonne réponse !"}, renk::kDogru);
+  auto& dogru =
+      ortak::Panel(kok, "DoğruPanel", v, {"Doğru!", "Correct!", "¡Correcto!", "Bonne réponse !"}, renk::kDogru);
   auto& yanlis =
-      Panel(kok, "YanlısPanel", v, {"Yanlış!", "Wrong!", "¡Incorrecto!", "Mauvaise réponse !"}, renk::kYanlis);
+      ortak::Panel(kok, "YanlısPanel", v, {"Yanlış!", "Wrong!", "¡Incorrecto!", "Mauvaise réponse !"}, renk::kYanlis);
   for (pf::Object* p : {&dogru, &yanlis}) {
     ortak::Dugme(*p->Find("Kart"), "SonrakiSoru", {150, 560, 600, 200}, v.anaButon,
                  {"Sonraki soru", "Next question", "Siguiente", "Question suivante"}, 72)
@@ -135,8 +123,8 @@ void LevelOyunuSahnesi(pf::Engine& e, Varliklar& v) {
   sk.skorText = dogru.Find("Kart/Skor")->Get<pf::Label>();
   sk.skorText2 = yanlis.Find("Kart/Skor")->Get<pf::Label>();
 
-  auto& bitti = Panel(kok, "BittiPanel", v, {"Seviye bitti", "Level complete", "Nivel completado", "Niveau terminé"},
-                      renk::kAltin);
+  auto& bitti = ortak::Panel(kok, "BittiPanel", v,
+                             {"Seviye bitti", "Level complete", "Nivel completado", "Niveau terminé"}, renk::kAltin);
   auto& kart = *bitti.Find("Kart");
   ortak::Dugme(kart, "Tekrar", {150, 410, 600, 150}, v.anaButon, {"Tekrar oyna", "Play again", "Otra vez", "Rejouer"})
       .bind(menu, &MenuKontrol::Tekrar);

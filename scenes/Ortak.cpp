@@ -95,6 +95,17 @@ MenuKontrol& Menu(pf::Engine& e, Varliklar& v, pf::Object& root) {
   return m;
 }
 
+pf::Object& Panel(pf::Object& kok, const char* ad, Varliklar& v, const Metin& baslik, pf::Color renk) {
+  auto& p = kok.AddChild(ad, {0, 0, pf::kCanvasW, pf::kCanvasH});
+  p.Add<pf::Image>(pf::Color{0.02f, 0.02f, 0.08f, 0.72f});
+  auto& kart = p.AddChild("Kart", {90, 480, 900, 900});
+  kart.Add<pf::Image>(renk::kBeyaz, &v.panel);
+  Yazi(kart, "Baslik", {40, 50, 820, 170}, 104, baslik, renk);
+  kart.AddChild("Skor", {40, 250, 820, 130}).Add<pf::Label>("", 84.f, renk::kBeyaz);
+  p.SetActive(false);
+  return p;
+}
+
 void UstCubuk(pf::Object& root, MenuKontrol& menu, Varliklar& v, bool ev) {
   if (ev) {
     auto& home = root.AddChild("Menü", {40, 60, 150, 150});

@@ -19,6 +19,9 @@ pf::Button& Dugme(pf::Object& parent, const char* name, pf::Rect r, const pf::Sp
 // Music, the drifting background and the main camera: what every scene has.
 void Temel(pf::Engine& e, Varliklar& v);
 MenuKontrol& Menu(pf::Engine& e, Varliklar& v, pf::Object& root);
+// A hidden modal card over a dimmed screen, with a title and an empty score
+// label ("Kart/Skor"): taps never reach what lies beneath it.
+pf::Object& Panel(pf::Object& kok, const char* ad, Varliklar& v, const Metin& baslik, pf::Color renk);
 // Home button on the left (when asked) and the sound switch on the right.
 void UstCubuk(pf::Object& root, MenuKontrol& menu, Varliklar& v, bool ev);
 

@@ -8,19 +8,14 @@
 
 namespace {
 
-pf::Object& Panel(pf::Object& kok, const char* ad, Varliklar& v, MenuKontrol& menu, const Metin& baslik,
-                  pf::Color renk) {
-  auto& p = kok.AddChild(ad, {0, 0, pf::kCanvasW, pf::kCanvasH});
-  p.Add<pf::Image>(pf::Color{0.02f, 0.02f, 0.08f, 0.72f});
-  auto& kart = p.AddChild("Kart", {90, 480, 900, 900});
-  kart.Add<pf::Image>(renk::kBeyaz, &v.panel);
-  ortak::Yazi(kart, "Baslik", {40, 50, 820, 170}, 100, baslik, renk);
-  kart.AddChild("Skor", {40, 250, 820, 130}).Add<pf::Label>("", 84.f, renk::kBeyaz);
+pf::Object& SonPanel(pf::Object& kok, const char* ad, Varliklar& v, MenuKontrol& menu, const Metin& baslik,
+                     pf::Color renk) {
+  auto& p = ortak::Panel(kok, ad, v, baslik, renk);
+  auto& kart = *p.Find("Kart");
   ortak::Dugme(kart, "Tekrar", {150, 480, 600, 170}, v.anaButon, {"Tekrar oyna", "Play again", "Otra vez", "Rejouer"})
       .bind(menu, &MenuKontrol::Tekrar);
   ortak::Dugme(kart, "Menü", {150, 680, 600, 140}, v.ikinciButon, {"Ana menü", "Main menu", "Menú", "Menu"})
       .bind(menu, &MenuKontrol::Menü);
-  p.SetActive(false);
   return p;
 }
 
@@ -65,9 +60,9 @@ void SurvivalSahnesi(pf::Engine& e, Varliklar& v) {
   }
 
   auto& yanlis =
-      Panel(kok, "YanlışPanel", v, menu, {"Yanlış!", "Wrong!", "¡Incorrecto!", "Mauvaise réponse !"}, renk::kYanlis);
-  auto& bitti =
-      Panel(kok, "BittiPanel", v, menu, {"Oyun bitti", "Game over", "Fin del juego", "Partie terminée"}, renk::kAltin);
+      SonPanel(kok, "YanlışPanel", v, menu, {"Yanlış!", "Wrong!", "¡Incorrecto!", "Mauvaise réponse !"}, renk::kYanlis);
+  auto& bitti = SonPanel(kok, "BittiPanel", v, menu, {"Oyun bitti", "Game over", "Fin del juego", "Partie terminée"},
+                         renk::kAltin);
   s.YanlışPanel = &yanlis;
   s.BittiPanel = &bitti;
   s.skorText2 = yanlis.Find("Kart/Skor")->Get<pf::Label>();
