@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "common/MotorDuzenegi.h"
 #include "platform/AudioSource.h"
 #include "platform/Button.h"
 #include "platform/Engine.h"
@@ -29,19 +30,8 @@ struct Dokunma : pf::Component, pf::PointerClickHandler {
   void OnPointerClick() override { ++count; }
 };
 
-struct EngineTest : ::testing::Test {
-  EngineTest() : engine(Def()) {}
-  pf::EngineDef Def() {
-    pf::EngineDef d;
-    d.backend = &backend;
-    d.store = &store;
-    d.seeded = true;
-    return d;
-  }
-  void Frame() { engine.Frame(pf::kFrameSeconds); }
-  pf::HeadlessBackend backend;
-  pf::MemoryStore store;
-  pf::Engine engine;
+struct EngineTest : ::testing::Test, MotorDuzenegi {
+  void Frame() { Frames(1); }
   std::vector<std::string> journal;
 };
 

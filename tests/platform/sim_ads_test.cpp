@@ -6,6 +6,7 @@
 #include <mutex>
 #include <thread>
 
+#include "common/MotorDuzenegi.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
@@ -21,33 +22,8 @@ namespace {
 using Mode = pf::SimAdsDef::Mode;
 using nlohmann::json;
 
-struct Rig {
-  explicit Rig(pf::SimAdsDef def = {}) : engine(Def()), host(engine), ads(engine, host, def) {}
-  pf::EngineDef Def() {
-    pf::EngineDef d;
-    d.backend = &backend;
-    d.store = &store;
-    d.seeded = true;
-    return d;
-  }
-  void Frames(long n) {
-    for (long i = 0; i < n; ++i) engine.Frame(pf::kFrameSeconds);
-  }
-  void Seconds(double s) { Frames(std::lround(s * 60)); }
-  void TapAt(float x, float y) {
-    engine.InjectTap(x, y);
-    Frames(1);
-  }
-  void Tap(const std::string& name) {
-    pf::Object* o = engine.Find(name);
-    ASSERT_NE(o, nullptr) << name;
-    pf::Rect r = o->ScreenRect();
-    TapAt(r.x + r.w / 2, r.y + r.h / 2);
-  }
-  std::string Text(const std::string& name) {
-    pf::Object* o = engine.Find(name);
-    return o && o->Get<pf::Label>() ? o->Get<pf::Label>()->text() : "<none>";
-  }
+struct Rig : MotorDuzenegi {
+  explicit Rig(pf::SimAdsDef def = {}) : host(engine), ads(engine, host, def) {}
   // A loaded advert of either kind, ready to show.
   template <class Ad>
   std::shared_ptr<Ad> Loaded(std::shared_ptr<Ad> ad) {
@@ -57,9 +33,6 @@ struct Rig {
     EXPECT_TRUE(ad->IsLoaded());
     return ad;
   }
-  pf::HeadlessBackend backend;
-  pf::MemoryStore store;
-  pf::Engine engine;
   pf::OverlayHost host;
   pf::SimAdClient ads;
 };

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "common/MotorDuzenegi.h"
 #include "platform/Engine.h"
 #include "platform/Label.h"
 #include "platform/MemoryScoreTable.h"
@@ -28,30 +29,8 @@ using Mode = pf::SimServicesDef::Mode;
 using Report = pf::SimGameServices::Report;
 using nlohmann::json;
 
-struct Rig {
-  explicit Rig(Mode mode = Mode::Ok) : engine(Def()), host(engine), services(engine, host, {mode}, table) {}
-  pf::EngineDef Def() {
-    pf::EngineDef d;
-    d.backend = &backend;
-    d.store = &store;
-    d.seeded = true;
-    return d;
-  }
-  void Frames(long n) {
-    for (long i = 0; i < n; ++i) engine.Frame(pf::kFrameSeconds);
-  }
-  void Seconds(double s) { Frames(std::lround(s * 60)); }
-  void Tap(const std::string& name) {
-    pf::Object* o = engine.Find(name);
-    ASSERT_NE(o, nullptr) << name;
-    pf::Rect r = o->ScreenRect();
-    engine.InjectTap(r.x + r.w / 2, r.y + r.h / 2);
-    Frames(1);
-  }
-  std::string Text(const std::string& name) {
-    pf::Object* o = engine.Find(name);
-    return o && o->Get<pf::Label>() ? o->Get<pf::Label>()->text() : "<none>";
-  }
+struct Rig : MotorDuzenegi {
+  explicit Rig(Mode mode = Mode::Ok) : host(engine), services(engine, host, {mode}, table) {}
   // Completions, with whether each ran on the test's (main) thread.
   pf::Completion Recorder() {
     return [this](bool ok) { done.push_back({ok, std::this_thread::get_id() == main}); };
@@ -61,9 +40,6 @@ struct Rig {
     bool onMain;
     bool operator==(const Done&) const = default;
   };
-  pf::HeadlessBackend backend;
-  pf::MemoryStore store;
-  pf::Engine engine;
   pf::OverlayHost host;
   pf::MemoryScoreTable table;
   pf::SimGameServices services;
