@@ -46,14 +46,10 @@ void LevelOyunuSahnesi(pf::Engine& e, Varliklar& v) {
   sk._ses = &tik;
   odullu.sk = &sk;
   odullu._ses = &tik;
-  sk.dogruRenk = renk::kDogru;
-  sk.yanlisRenk = renk::kYanlis;
-  sk.normalRenk = renk::kNormal;
-  sk.butonBg = &v.butonBg;
+  ortak::CevapRenkleri(sk, v);
 
   // Gold at the top, between the home button and the sound switch.
-  auto& kasa = kok.AddChild("Kasa", {330, 70, 420, 130});
-  kasa.Add<pf::Image>(pf::Color{0, 0, 0, 0.25f}, nullptr, 65).raycastTarget = false;
+  auto& kasa = ortak::UstKutu(kok, "Kasa");
   kasa.AddChild("Sikke", {24, 20, 90, 90}).Add<pf::Image>(renk::kBeyaz, &v.altin).raycastTarget = false;
   auto& altin = kok.AddChild("Altin", {460, 70, 270, 130});
   sk.altinText = &altin.Add<pf::Label>("0", 80.f, renk::kAltin, pf::Label::Align::Left);

@@ -106,6 +106,12 @@ pf::Object& Panel(pf::Object& kok, const char* ad, Varliklar& v, const Metin& ba
   return p;
 }
 
+pf::Object& UstKutu(pf::Object& kok, const char* ad) {
+  auto& kutu = kok.AddChild(ad, {330, 70, 420, 130});
+  kutu.Add<pf::Image>(pf::Color{0, 0, 0, 0.25f}, nullptr, 65).raycastTarget = false;
+  return kutu;
+}
+
 void UstCubuk(pf::Object& root, MenuKontrol& menu, Varliklar& v, bool ev) {
   if (ev) {
     auto& home = root.AddChild("Menü", {40, 60, 150, 150});

@@ -22,6 +22,16 @@ MenuKontrol& Menu(pf::Engine& e, Varliklar& v, pf::Object& root);
 // A hidden modal card over a dimmed screen, with a title and an empty score
 // label ("Kart/Skor"): taps never reach what lies beneath it.
 pf::Object& Panel(pf::Object& kok, const char* ad, Varliklar& v, const Metin& baslik, pf::Color renk);
+// The dark rounded box at the top centre that holds the gold or the clock.
+pf::Object& UstKutu(pf::Object& kok, const char* ad);
+// The feedback colours and idle picture both quiz controllers are wired with.
+template <class Kontrol>
+void CevapRenkleri(Kontrol& k, Varliklar& v) {
+  k.dogruRenk = renk::kDogru;
+  k.yanlisRenk = renk::kYanlis;
+  k.normalRenk = renk::kNormal;
+  k.butonBg = &v.butonBg;
+}
 // Home button on the left (when asked) and the sound switch on the right.
 void UstCubuk(pf::Object& root, MenuKontrol& menu, Varliklar& v, bool ev);
 

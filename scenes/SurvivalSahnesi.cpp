@@ -35,13 +35,9 @@ void SurvivalSahnesi(pf::Engine& e, Varliklar& v) {
   auto& s = obje.Add<Survival>();
   s.gecisReklam = &gecis;
   s._ses = &dogruSes;
-  s.dogruRenk = renk::kDogru;
-  s.yanlisRenk = renk::kYanlis;
-  s.normalRenk = renk::kNormal;
-  s.butonBg = &v.butonBg;
+  ortak::CevapRenkleri(s, v);
 
-  auto& saat = kok.AddChild("Saat", {330, 70, 420, 130});
-  saat.Add<pf::Image>(pf::Color{0, 0, 0, 0.25f}, nullptr, 65).raycastTarget = false;
+  ortak::UstKutu(kok, "Saat");
   s.zamanText = &kok.AddChild("Zaman", {330, 70, 420, 130}).Add<pf::Label>("60.0", 90.f, renk::kAltin);
   s.skorText = &kok.AddChild("Skor", {190, 240, 700, 110}).Add<pf::Label>("Score=0", 70.f, renk::kBeyaz);
 

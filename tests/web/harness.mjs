@@ -1,6 +1,7 @@
 // What the browser tests share: the site served from build/web/site on a
 // free local port, Debian's Chromium at a phone's size, and a handle on the
 // game that reads the driver's tree and taps where objects are drawn.
+import { after, before } from 'node:test';
 import { existsSync, mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -110,6 +111,20 @@ export class Game {
     mkdirSync(ARTIFACTS, { recursive: true });
     await this.page.screenshot({ path: join(ARTIFACTS, `${name}.png`) });
   }
+}
+
+// One served site and one browser for a whole test file, closed at its end.
+export function siteAndBrowser() {
+  const shared = {};
+  before(async () => {
+    shared.site = await startSite();
+    shared.browser = await launchChromium();
+  });
+  after(async () => {
+    await shared.browser?.close();
+    await shared.site?.close();
+  });
+  return shared;
 }
 
 export { PHONE, launchChromium, sleep };

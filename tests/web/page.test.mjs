@@ -1,22 +1,14 @@
 // The page around the game: sound and its switch, the back key and gesture,
 // the stand-in overlays, and a second visit without a network.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
-import { Game, PHONE, launchChromium, sleep, startSite } from './harness.mjs';
+import { test } from 'node:test';
+import { Game, PHONE, siteAndBrowser, sleep } from './harness.mjs';
 
-let site, browser;
-before(async () => {
-  site = await startSite();
-  browser = await launchChromium();
-});
-after(async () => {
-  await browser?.close();
-  await site?.close();
-});
+const shared = siteAndBrowser();
 
 async function openInEnglish(query = '') {
-  const context = await browser.newContext(PHONE);
-  const game = await Game.open(context, site.url + query);
+  const context = await shared.browser.newContext(PHONE);
+  const game = await Game.open(context, shared.site.url + query);
   await game.tap('EN');
   await game.until((t) => t.scene === 0 && t.objects.some((o) => o.label === 'Play'), 'the English menu');
   return { context, game };
@@ -35,8 +27,8 @@ async function until(what, probe, timeout = 10000) {
 }
 
 test('sound starts with the first touch, and the switch silences and restores it', { timeout: 60000 }, async () => {
-  const context = await browser.newContext(PHONE);
-  const game = await Game.open(context, site.url);
+  const context = await shared.browser.newContext(PHONE);
+  const game = await Game.open(context, shared.site.url);
   assert.equal(await sound(game), undefined, 'no audio context before a gesture');
   assert.ok((await game.command('audio')).playing.includes('muzik'), 'the game has asked for its music');
 

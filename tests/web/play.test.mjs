@@ -2,18 +2,10 @@
 // drawn: a first launch, a level to its end, a reload that keeps the record,
 // and a survival run to its end.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
-import { Game, PHONE, launchChromium, sleep, startSite } from './harness.mjs';
+import { test } from 'node:test';
+import { Game, PHONE, siteAndBrowser, sleep } from './harness.mjs';
 
-let site, browser;
-before(async () => {
-  site = await startSite();
-  browser = await launchChromium();
-});
-after(async () => {
-  await browser?.close();
-  await site?.close();
-});
+const shared = siteAndBrowser();
 
 // Answers "A" (whatever is right: any answers end a run), takes the next
 // question and closes adverts, until one of `ends` shows; returns its name.
@@ -59,8 +51,8 @@ async function pickEnglish(game) {
 }
 
 test('a first launch asks for the language, then shows the menu in it', { timeout: 60000 }, async () => {
-  const context = await browser.newContext(PHONE);
-  const game = await Game.open(context, site.url);
+  const context = await shared.browser.newContext(PHONE);
+  const game = await Game.open(context, shared.site.url);
   assert.equal((await game.until((t) => t.scene === 5 && t, 'the language screen')).scene, 5);
   assert.ok(await game.find('FR'), 'all four languages are offered');
   await game.shot('language');
@@ -88,8 +80,8 @@ test('a first launch asks for the language, then shows the menu in it', { timeou
 });
 
 test('a level runs to its finish panel, and a reload keeps the gold and the best score', { timeout: 240000 }, async () => {
-  const context = await browser.newContext(PHONE);
-  const game = await Game.open(context, site.url);
+  const context = await shared.browser.newContext(PHONE);
+  const game = await Game.open(context, shared.site.url);
   await pickEnglish(game);
   await game.tap('OyunModu');
   await game.tap('Leveller');
@@ -116,8 +108,8 @@ test('a level runs to its finish panel, and a reload keeps the gold and the best
 });
 
 test('a survival run goes on until a wrong answer or the clock ends it', { timeout: 180000 }, async () => {
-  const context = await browser.newContext(PHONE);
-  const game = await Game.open(context, site.url);
+  const context = await shared.browser.newContext(PHONE);
+  const game = await Game.open(context, shared.site.url);
   await pickEnglish(game);
   await game.tap('OyunModu');
   await game.tap('Survival');
