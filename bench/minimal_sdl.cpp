@@ -1,13 +1,19 @@
 // The floor for the game's start-up: the least an SDL2 program does to show
 // a text, with the game's window and renderer flags and its font lookup.
 // Prints "first-frame-ms N" after the first present and exits.
+// With --idle SECONDS [WARMUP_SECONDS] it is instead the floor for an idle
+// frame: it clears, draws the text and presents at the display's rate (the
+// game's vsync flag) and reports its CPU as bench/idle_desktop does.
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
+#include "bench/IdleWindow.h"
 #include "bench/ProcessAge.h"
 
 namespace {
@@ -37,7 +43,13 @@ int Fail(const char* what, const char* why) {
 
 }  // namespace
 
-int main(int, char**) {
+int main(int argc, char** argv) {
+  const bool idle = argc >= 3 && std::strcmp(argv[1], "--idle") == 0;
+  if (argc != 1 && !idle) {
+    std::fprintf(stderr, "usage: minimal_sdl [--idle SECONDS [WARMUP_SECONDS]]\n");
+    return 2;
+  }
+  IdleWindow stretch(idle && argc > 3 ? std::atof(argv[3]) : 1.0, idle ? std::atof(argv[2]) : 0.0);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return Fail("SDL_Init", SDL_GetError());
   SDL_Window* window = SDL_CreateWindow("minimal", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 450, 800,
                                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -60,6 +72,18 @@ int main(int, char**) {
   SDL_RenderPresent(renderer);
   std::printf("first-frame-ms %.1f\n", ProcessAgeMs());
   std::fflush(stdout);
+  if (idle) {
+    for (bool running = true; running;) {
+      for (SDL_Event e; SDL_PollEvent(&e);)
+        if (e.type == SDL_QUIT) running = false;
+      SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+      SDL_RenderClear(renderer);
+      SDL_RenderCopy(renderer, tex, nullptr, &dst);
+      SDL_RenderPresent(renderer);
+      running = running && stretch.Frame();
+    }
+    stretch.Report("bare");
+  }
 
   SDL_DestroyTexture(tex);
   SDL_FreeSurface(text);

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
+#include "platform/Damage.h"
 #include "platform/sdl/SdlInternal.h"
 
 namespace pf {
@@ -15,11 +17,6 @@ constexpr SDL_Color kCanvasBackground{0, 0, 0, 255};
 
 int Round(float v) { return int(std::lround(v)); }
 
-void SetTint(SDL_Texture* tex, const Color& c) {
-  SDL_SetTextureColorMod(tex, sdl::Byte(c.r), sdl::Byte(c.g), sdl::Byte(c.b));
-  SDL_SetTextureAlphaMod(tex, sdl::Byte(c.a));
-}
-
 }  // namespace
 
 struct SdlBackend::Impl {
@@ -28,13 +25,21 @@ struct SdlBackend::Impl {
   SDL_Renderer* renderer = nullptr;
   int maxTexture = 4096;
   std::unique_ptr<sdl::SdlText> text;
+  std::unique_ptr<sdl::Painter> painter;
   sdl::SdlAudio audio;
-  sdl::TextureCache<sdl::ShapeKey, sdl::ShapeKeyHash> shapes;
-  // Frames are drawn here first so a screenshot can read back what was shown:
-  // the back buffer is undefined once presented.
-  SDL_Texture* frameTex = nullptr;
-  int frameW = 0, frameH = 0;
+  // Where the back buffer stays put between frames, a frame redraws and
+  // shows only what changed; elsewhere every changed frame is drawn whole and
+  // swapped in, and a frame that changed nothing is not drawn at all.
+  sdl::SubBufferCopy subBuffer;
+  Damage damage;
+  std::vector<SDL_Rect> shown;  // output pixels redrawn this frame
   bool presented = false;
+  // The driver gives a resized window its new buffers at a swap, so the
+  // frame after a resize is swapped whole, and the one after it redrawn.
+  bool resized = false;
+  bool vsync = true;
+  double period = 1.0 / 60;  // of the display, for frames that are not swapped
+  double nextFrame = 0;
   int outW = 0, outH = 0;
   sdl::Letterbox box;
   std::uint64_t frame = 0;
@@ -42,9 +47,8 @@ struct SdlBackend::Impl {
   double ticksPerSecond = 1;
 
   ~Impl() {
-    shapes.Clear();
+    painter.reset();
     if (text) text->CloseFonts();
-    if (frameTex) SDL_DestroyTexture(frameTex);
     if (ttf) TTF_Quit();
     audio.Close();
     if (renderer) SDL_DestroyRenderer(renderer);
@@ -52,31 +56,21 @@ struct SdlBackend::Impl {
     if (sdl) SDL_Quit();
   }
 
+  double Now() const { return double(SDL_GetPerformanceCounter() - start) / ticksPerSecond; }
+
   void Layout() {
+    const int w = outW, h = outH;
     if (SDL_GetRendererOutputSize(renderer, &outW, &outH) != 0) SDL_GetWindowSize(window, &outW, &outH);
     box = sdl::Letterbox::Fit(outW, outH);
-  }
-
-  bool EnsureFrameTexture() {
-    if (frameTex && frameW == outW && frameH == outH) return true;
-    if (frameTex) SDL_DestroyTexture(frameTex);
-    frameTex = nullptr;
-    if (!SDL_RenderTargetSupported(renderer) || outW <= 0 || outH <= 0) return false;
-    frameTex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, outW, outH);
-    if (!frameTex) return false;
-    frameW = outW;
-    frameH = outH;
-    SDL_SetTextureBlendMode(frameTex, SDL_BLENDMODE_NONE);
-    SDL_SetTextureScaleMode(frameTex, SDL_ScaleModeNearest);
-    return true;
+    if (outW != w || outH != h) {
+      damage.Invalidate();
+      resized = true;
+    }
   }
 
   void DropTextures() {
-    shapes.Clear();
-    text->DropTextures();
-    if (frameTex) SDL_DestroyTexture(frameTex);
-    frameTex = nullptr;
-    presented = false;
+    painter->DropTextures();
+    damage.Invalidate();
   }
 
   void Tap(float outX, float outY, std::vector<InputEvent>& out) const {
@@ -84,94 +78,72 @@ struct SdlBackend::Impl {
     if (box.ToCanvas(outX, outY, e.x, e.y)) out.push_back(e);
   }
 
-  SDL_Texture* ShapeTexture(const sdl::ShapeKey& key) {
-    if (auto* hit = shapes.Find(key, frame)) return hit->tex;
-    decltype(shapes)::Entry e;
-    e.used = frame;
-    e.w = key.w;
-    e.h = key.h;
-    if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, key.w, key.h, 32, SDL_PIXELFORMAT_ARGB8888)) {
-      sdl::RasteriseShape(key, static_cast<std::uint32_t*>(s->pixels), s->pitch / 4);
-      e.tex = SDL_CreateTextureFromSurface(renderer, s);
-      SDL_FreeSurface(s);
-      if (e.tex) {
-        SDL_SetTextureBlendMode(e.tex, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(e.tex, SDL_ScaleModeLinear);
-      }
-    }
-    return shapes.Put(key, e)->tex;
+  SDL_Rect View() const {
+    const int left = Round(box.x), topEdge = Round(box.y);
+    return {left, topEdge, Round(box.x + box.w) - left, Round(box.y + box.h) - topEdge};
   }
 
-  void DrawRect(const DrawCmd& c) {
+  // Draws the commands that can show in `area` (output pixels, the clip
+  // already set), from the last one that covers it.
+  void DrawArea(const DrawList& list, const SDL_Rect& area, const Rect* changed) {
+    std::size_t from = 0;
+    bool covered = false;
+    for (std::size_t i = list.cmds.size(); i-- > 0 && !covered;)
+      if (painter->Covers(list.cmds[i], area)) from = i, covered = true;
+    if (!covered) {
+      SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(renderer, kCanvasBackground.r, kCanvasBackground.g, kCanvasBackground.b,
+                             kCanvasBackground.a);
+      SDL_RenderFillRect(renderer, &area);
+    }
+    for (std::size_t i = from; i < list.cmds.size(); ++i)
+      if (!changed || Damage::Overlap(damage.Bounds(list.cmds[i]), *changed)) painter->Draw(list.cmds[i]);
+  }
+
+  void DrawAll(const DrawList& list) {
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, kBars.r, kBars.g, kBars.b, kBars.a);
+    SDL_RenderClear(renderer);
+    const SDL_Rect view = View();
+    SDL_RenderSetClipRect(renderer, &view);  // nothing the game draws may spill into the bars
+    DrawArea(list, view, nullptr);
+    SDL_RenderSetClipRect(renderer, nullptr);
+  }
+
+  // Each changed rectangle is cleared and every command crossing it drawn
+  // again inside it, in order: the same pixels a whole frame would give.
+  void DrawChanges(const DrawList& list) {
+    shown.clear();
+    const SDL_Rect view = View();
     const float s = box.scale;
-    const SDL_FRect dst{box.x + c.rect.x * s, box.y + c.rect.y * s, c.rect.w * s, c.rect.h * s};
-    if (!(dst.w > 0 && dst.h > 0) || !(c.color.a > 0)) return;
-    sdl::ShapeKey key;
-    key.w = std::max(1, Round(dst.w));
-    key.h = std::max(1, Round(dst.h));
-    if (const Sprite* sp = c.sprite; sp && sp->shape == Sprite::Shape::RoundRect && sp->radius * s < 0.5f &&
-                                     !(sp->borderWidth > 0 && sp->border.a > 0)) {
-      // A plain gradient is two triangles with coloured corners: nothing to
-      // rasterise, which matters for the full-screen sky of every scene.
-      DrawGradient(dst, sp->top, sp->bottom, c.color);
+    for (const Rect& d : damage.rects()) {
+      const int x0 = int(std::floor(box.x + d.x * s)), y0 = int(std::floor(box.y + d.y * s));
+      const int x1 = int(std::ceil(box.x + (d.x + d.w) * s)), y1 = int(std::ceil(box.y + (d.y + d.h) * s));
+      const SDL_Rect wanted{x0, y0, x1 - x0, y1 - y0};
+      SDL_Rect area;
+      if (!SDL_IntersectRect(&wanted, &view, &area)) continue;
+      SDL_RenderSetClipRect(renderer, &area);
+      DrawArea(list, area, &d);
+      shown.push_back(area);
+    }
+    SDL_RenderSetClipRect(renderer, nullptr);
+    // Textures of what stayed on screen but was not drawn must outlive the sweep.
+    if (painter->SweepsThisFrame())
+      for (const DrawCmd& c : list.cmds) painter->Touch(c);
+  }
+
+  // Frames that are not swapped keep the display's rate themselves.
+  void Pace(bool swapped) {
+    const double now = Now();
+    if (swapped || !vsync) {
+      nextFrame = now + period;
       return;
     }
-    if (const Sprite* sp = c.sprite) {
-      key.shape = int(sp->shape);
-      key.top = sdl::PackRgba(sp->top);
-      key.bottom = sdl::PackRgba(sp->bottom);
-      // Circles ignore the radius and rings the border; leaving them out lets such sprites share textures.
-      if (sp->shape != Sprite::Shape::Circle) key.radiusQ = Round(sp->radius * s * 4);
-      if (sp->shape != Sprite::Shape::Ring && sp->borderWidth > 0 && sp->border.a > 0) {
-        key.borderQ = Round(sp->borderWidth * s * 4);
-        key.border = sdl::PackRgba(sp->border);
-      }
-    } else if (c.radius * s >= 0.5f) {
-      key.shape = int(Sprite::Shape::RoundRect);
-      key.radiusQ = Round(c.radius * s * 4);
-      key.top = key.bottom = 0xffffffffu;
-    } else {
-      SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-      SDL_SetRenderDrawColor(renderer, sdl::Byte(c.color.r), sdl::Byte(c.color.g), sdl::Byte(c.color.b),
-                             sdl::Byte(c.color.a));
-      SDL_RenderFillRectF(renderer, &dst);
-      return;
-    }
-    // A shape larger than any texture is far off screen or a bug; rasterising it would stall the frame.
-    if (key.w > maxTexture || key.h > maxTexture) return;
-    if (SDL_Texture* tex = ShapeTexture(key)) {
-      SetTint(tex, c.color);
-      SDL_RenderCopyF(renderer, tex, nullptr, &dst);
-    }
-  }
-
-  void DrawGradient(const SDL_FRect& d, const Color& top, const Color& bottom, const Color& tint) {
-    auto vertex = [&](float x, float y, const Color& c) {
-      SDL_Vertex v{};
-      v.position = {x, y};
-      v.color = {sdl::Byte(c.r * tint.r), sdl::Byte(c.g * tint.g), sdl::Byte(c.b * tint.b), sdl::Byte(c.a * tint.a)};
-      return v;
-    };
-    const SDL_Vertex v[4] = {vertex(d.x, d.y, top), vertex(d.x + d.w, d.y, top), vertex(d.x + d.w, d.y + d.h, bottom),
-                             vertex(d.x, d.y + d.h, bottom)};
-    const int order[6] = {0, 1, 2, 0, 2, 3};
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    SDL_RenderGeometry(renderer, nullptr, v, 4, order, 6);
-  }
-
-  void DrawText(const DrawCmd& c) {
-    if (c.text.empty() || !(c.size > 0) || !(c.color.a > 0)) return;
-    const float s = box.scale;
-    const int pt = Round(c.size * s);
-    if (pt < 1) return;
-    const auto* e = text->Texture(renderer, c.text, pt, frame);
-    if (!e || !e->tex) return;
-    const float lineBox = c.rect.h > 0 ? c.rect.h : text->LineHeight(c.size);
-    // Whole output pixels keep the glyphs as crisp as FreeType made them.
-    const SDL_Rect dst{Round(box.x + c.rect.x * s), Round(box.y + c.rect.y * s + (lineBox * s - float(e->h)) * 0.5f),
-                       e->w, e->h};
-    SetTint(e->tex, c.color);
-    SDL_RenderCopy(renderer, e->tex, nullptr, &dst);
+    if (nextFrame > now)
+      SDL_Delay(Uint32((nextFrame - now) * 1000.0));
+    else if (now - nextFrame > period)
+      nextFrame = now;  // more than a frame late: count again from here
+    nextFrame += period;
   }
 };
 
@@ -228,6 +200,13 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendDef& def, std::st
   m->text = std::make_unique<sdl::SdlText>(std::move(fonts));
   if (!m->text->Probe(error)) return nullptr;
 
+  m->painter = std::make_unique<sdl::Painter>(m->renderer, *m->text, m->maxTexture);
+  if (def.partialFrames) m->subBuffer.Open(m->window, m->renderer);
+  m->vsync = def.vsync;
+  SDL_DisplayMode mode;
+  if (SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(m->window)), &mode) == 0 && mode.refresh_rate > 0)
+    m->period = 1.0 / mode.refresh_rate;
+
   m->audio.Open();
   m->start = SDL_GetPerformanceCounter();
   m->ticksPerSecond = double(SDL_GetPerformanceFrequency());
@@ -259,6 +238,8 @@ std::vector<InputEvent> SdlBackend::PollEvents() {
       case SDL_FINGERDOWN: m.Tap(e.tfinger.x * float(m.outW), e.tfinger.y * float(m.outH), out); break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) m.Layout();
+        // The window lost what it showed (it was covered, or newly mapped).
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED) m.damage.Invalidate();
         break;
       case SDL_RENDER_DEVICE_RESET: m.DropTextures(); break;
       default: break;
@@ -269,44 +250,38 @@ std::vector<InputEvent> SdlBackend::PollEvents() {
 
 void SdlBackend::Present(const DrawList& list) {
   Impl& m = *impl_;
-  SDL_Renderer* r = m.renderer;
   ++m.frame;
   m.Layout();
-  const bool offscreen = m.EnsureFrameTexture();
-  if (offscreen) SDL_SetRenderTarget(r, m.frameTex);
-
-  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(r, kBars.r, kBars.g, kBars.b, kBars.a);
-  SDL_RenderClear(r);
-  const int left = Round(m.box.x), topEdge = Round(m.box.y);
-  const SDL_Rect view{left, topEdge, Round(m.box.x + m.box.w) - left, Round(m.box.y + m.box.h) - topEdge};
-  SDL_SetRenderDrawColor(r, kCanvasBackground.r, kCanvasBackground.g, kCanvasBackground.b, kCanvasBackground.a);
-  SDL_RenderFillRect(r, &view);
-  SDL_RenderSetClipRect(r, &view);  // nothing the game draws may spill into the bars
-
-  for (const DrawCmd& c : list.cmds) {
-    if (c.kind == DrawCmd::Kind::Text)
-      m.DrawText(c);
-    else
-      m.DrawRect(c);
+  m.painter->Begin(m.box, m.frame);
+  m.damage.Update(list, m.box.scale);
+  bool swapped = false;
+  if (m.subBuffer.available() && !m.resized) {
+    if (m.damage.full()) {
+      m.DrawAll(list);
+      m.shown.assign(1, SDL_Rect{0, 0, m.outW, m.outH});
+    } else if (!m.damage.none()) {
+      m.DrawChanges(list);
+    }
+    if (!m.damage.none()) {
+      SDL_RenderFlush(m.renderer);  // SDL batches; the copy must see the drawing
+      for (const SDL_Rect& area : m.shown) m.subBuffer.Copy(area, m.outH);
+    }
+  } else if (!m.damage.none() || m.resized) {
+    m.DrawAll(list);
+    SDL_RenderPresent(m.renderer);
+    swapped = true;
+    if (std::exchange(m.resized, false) && m.subBuffer.available()) m.damage.Invalidate();
   }
-
-  SDL_RenderSetClipRect(r, nullptr);
-  if (offscreen) {
-    SDL_SetRenderTarget(r, nullptr);
-    SDL_RenderCopy(r, m.frameTex, nullptr, nullptr);
-  }
-  SDL_RenderPresent(r);
   m.presented = true;
-  m.shapes.Sweep(m.frame);
-  m.text->EndFrame(m.frame);
+  m.painter->EndFrame();
+  m.Pace(swapped);
 }
 
 TextMetrics& SdlBackend::Metrics() { return *impl_->text; }
 
 AudioOut& SdlBackend::Audio() { return impl_->audio; }
 
-double SdlBackend::Now() { return double(SDL_GetPerformanceCounter() - impl_->start) / impl_->ticksPerSecond; }
+double SdlBackend::Now() { return impl_->Now(); }
 
 float SdlBackend::CanvasAspectOfWindow() const {
   int w = 0, h = 0;
@@ -317,14 +292,13 @@ float SdlBackend::CanvasAspectOfWindow() const {
 bool SdlBackend::SaveScreenshot(const std::string& bmpPath) {
   Impl& m = *impl_;
   if (!m.presented) return false;
-  const bool offscreen = m.frameTex != nullptr;
-  const int w = offscreen ? m.frameW : m.outW, h = offscreen ? m.frameH : m.outH;
+  // A swap leaves the back buffer undefined: the last frame is drawn again
+  // (and not shown). Copied frames left it holding the picture.
+  if (!m.subBuffer.available()) m.DrawAll(m.damage.last());
   // No alpha channel, so the file is a plain 24-bit BMP every viewer reads.
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, m.outW, m.outH, 32, SDL_PIXELFORMAT_RGB888);
   if (!s) return false;
-  if (offscreen) SDL_SetRenderTarget(m.renderer, m.frameTex);
   const bool read = SDL_RenderReadPixels(m.renderer, nullptr, s->format->format, s->pixels, s->pitch) == 0;
-  if (offscreen) SDL_SetRenderTarget(m.renderer, nullptr);
   bool ok = false;
   if (read) {
     if (SDL_RWops* file = SDL_RWFromFile(bmpPath.c_str(), "wb")) {

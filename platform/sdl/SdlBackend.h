@@ -13,6 +13,9 @@ struct SdlBackendDef {
   int height = 800;
   std::string title = "Pop Quiz";
   bool vsync = true;
+  // Redraw and show only what changed, where the system keeps the back
+  // buffer between frames (OpenGL under X11); false swaps whole frames.
+  bool partialFrames = true;
 };
 
 // Desktop window, DejaVu Sans text and SDL2_mixer sound. SDL stays out of this

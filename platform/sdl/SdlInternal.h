@@ -74,10 +74,11 @@ class TextureCache {
     return &it->second;
   }
   Entry* Put(Key key, Entry e) { return &map_.insert_or_assign(std::move(key), e).first->second; }
+  static constexpr std::uint64_t kSweepEvery = 30;  // frames
   void Sweep(std::uint64_t frame) {
-    constexpr std::uint64_t kKeep = 180, kEvery = 30;
+    constexpr std::uint64_t kKeep = 180;
     constexpr std::size_t kMax = 1024;
-    if (frame % kEvery != 0 && map_.size() <= kMax) return;
+    if (frame % kSweepEvery != 0 && map_.size() <= kMax) return;
     const std::uint64_t keepFrom = map_.size() > kMax ? frame : (frame > kKeep ? frame - kKeep : 0);
     for (auto it = map_.begin(); it != map_.end();) {
       if (it->second.used < keepFrom) {
@@ -127,6 +128,8 @@ class SdlText : public TextMetrics {
   // White text, so colour and fade come from texture mods and never force a new raster.
   const TextureCache<TextKey, TextKeyHash>::Entry* Texture(SDL_Renderer* r, std::string_view utf8, int pt,
                                                            std::uint64_t frame);
+  // Marks a text's texture as still on screen though this frame did not draw it.
+  void Touch(std::string_view utf8, int pt, std::uint64_t frame);
   void EndFrame(std::uint64_t frame);
   void DropTextures() { textures_.Clear(); }
   void CloseFonts();
@@ -144,6 +147,60 @@ class SdlText : public TextMetrics {
   TextureCache<TextKey, TextKeyHash> textures_;
   std::uint64_t tick_ = 0;  // ages fonts, counting font requests
   EstimatedMetrics fallback_;
+};
+
+// Draws draw-list commands with an SDL renderer at a letterbox's scale;
+// shapes and texts become cached textures, plain gradients coloured triangles.
+class Painter {
+ public:
+  Painter(SDL_Renderer* renderer, SdlText& text, int maxTexture)
+      : renderer_(renderer), text_(text), maxTexture_(maxTexture) {}
+  ~Painter();
+  Painter(const Painter&) = delete;
+  Painter& operator=(const Painter&) = delete;
+
+  void Begin(const Letterbox& box, std::uint64_t frame);
+  void Draw(const DrawCmd& c);
+  // True when the command paints every pixel of `area` (output pixels) with
+  // an opaque colour: nothing drawn before it there can show.
+  bool Covers(const DrawCmd& c, const SDL_Rect& area) const;
+  // Keeps the command's texture from being swept, though this frame did not draw it.
+  void Touch(const DrawCmd& c);
+  void EndFrame();
+  void DropTextures();
+  bool SweepsThisFrame() const { return frame_ % TextureCache<ShapeKey, ShapeKeyHash>::kSweepEvery == 0; }
+
+ private:
+  enum class Form { Nothing, Flat, Gradient, Shape };
+  Form FormOf(const DrawCmd& c, SDL_FRect& dst, ShapeKey& key) const;
+  SDL_Texture* ShapeTexture(const ShapeKey& key);
+  static bool Opaque(const DrawCmd& c);
+  void DrawGradient(const SDL_FRect& d, const Color& top, const Color& bottom, const Color& tint, SDL_BlendMode blend);
+  void DrawText(const DrawCmd& c);
+
+  SDL_Renderer* renderer_;
+  SdlText& text_;
+  int maxTexture_;
+  Letterbox box_;
+  std::uint64_t frame_ = 0;
+  TextureCache<ShapeKey, ShapeKeyHash> shapes_;
+};
+
+// Shows rectangles of the back buffer without a swap (GLX_MESA_copy_sub_buffer,
+// OpenGL under X11). Unlike a swap it leaves the back buffer as it was, so
+// the next frame need only redraw what changed, and only that is sent to the
+// window. Not available on other systems; the back-end then swaps.
+class SubBufferCopy {
+ public:
+  bool Open(SDL_Window* window, SDL_Renderer* renderer);
+  bool available() const { return copy_ != nullptr; }
+  // Output pixels, y downwards; the renderer's work must be flushed first.
+  void Copy(const SDL_Rect& r, int outH) const;
+
+ private:
+  void* display_ = nullptr;
+  unsigned long drawable_ = 0;
+  void (*copy_)(void*, unsigned long, int, int, int, int) = nullptr;
 };
 
 // SDL2_mixer output; silent when no device could be opened.

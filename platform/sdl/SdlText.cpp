@@ -139,6 +139,10 @@ const TextureCache<TextKey, TextKeyHash>::Entry* SdlText::Texture(SDL_Renderer* 
   return textures_.Put(std::move(key), e);
 }
 
+void SdlText::Touch(std::string_view utf8, int pt, std::uint64_t frame) {
+  textures_.Find(TextKey{std::string(utf8), pt}, frame);
+}
+
 void SdlText::EndFrame(std::uint64_t frame) { textures_.Sweep(frame); }
 
 }  // namespace pf::sdl

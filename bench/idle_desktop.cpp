@@ -1,0 +1,75 @@
+// The desktop game left alone on one screen: the game's own loop on the SDL
+// back-end, with the simulated online clients, for a returning English
+// player. Reports the process's CPU over the measured stretch (IdleWindow.h).
+// Run it where the game runs (a display, or xvfb-run).
+// Usage: idle_desktop SCENE SECONDS [WARMUP_SECONDS]
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "bench/IdleWindow.h"
+#include "platform/Engine.h"
+#include "platform/MemoryScoreTable.h"
+#include "platform/MemoryStore.h"
+#include "platform/sdl/SdlBackend.h"
+#include "platform/sim/Overlay.h"
+#include "platform/sim/SimAds.h"
+#include "platform/sim/SimGameServices.h"
+#include "progress/Kayit.h"
+#include "scenes/Sahneler.h"
+
+int main(int argc, char** argv) {
+  if (argc < 3 || argc > 4) {
+    std::fprintf(stderr, "usage: idle_desktop SCENE SECONDS [WARMUP_SECONDS]\n");
+    return 2;
+  }
+  const int scene = std::atoi(argv[1]);
+  IdleWindow window(argc > 3 ? std::atof(argv[3]) : 1.0, std::atof(argv[2]));
+
+  std::string error;
+  auto backend = pf::SdlBackend::Create(pf::SdlBackendDef{}, error);
+  if (!backend) {
+    std::fprintf(stderr, "idle_desktop: %s\n", error.c_str());
+    return 1;
+  }
+  pf::MemoryStore store;
+  store.Set(kayit::kDil, 2);
+  store.Set(kayit::kLevel, 1);
+  store.Set(kayit::kAltin, 100);
+  pf::EngineDef def;
+  def.backend = backend.get();
+  def.store = &store;
+  def.seed = 1;
+  def.seeded = true;
+  pf::Engine engine(def);
+  pf::OverlayHost host(engine);
+  pf::MemoryScoreTable table;
+  pf::SimAdClient ads(engine, host, {});
+  pf::SimGameServices services(engine, host, {}, table);
+  engine.SetAds(&ads);
+  engine.SetGameServices(&services);
+  Varliklar varliklar;
+  SahneleriKaydet(engine, varliklar);
+  engine.scenes().Load(scene);
+
+  double last = backend->Now();
+  bool running = true;
+  while (running && !engine.app().quitRequested()) {
+    const double now = backend->Now();
+    const double dt = std::min(now - last, 0.1);
+    last = now;
+    engine.SetWindowAspect(backend->CanvasAspectOfWindow());
+    engine.Frame(dt);
+    running = window.Frame();
+  }
+  const bool stayed = engine.scenes().Active() == scene;
+  engine.SetAds(nullptr);
+  engine.SetGameServices(nullptr);
+  if (!stayed) {
+    std::fprintf(stderr, "idle_desktop: scene %d did not stay on screen\n", scene);
+    return 1;
+  }
+  window.Report("game");
+  return 0;
+}

@@ -1,0 +1,137 @@
+#include "platform/Damage.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace pf {
+
+namespace {
+
+// More changed commands than this in one frame is a new screen, not a few
+// moving things; counting them out would cost more than it saves.
+constexpr std::size_t kMaxRaw = 64;
+
+float Area(const Rect& r) { return r.w * r.h; }
+
+Rect Union(const Rect& a, const Rect& b) {
+  const float x = std::min(a.x, b.x), y = std::min(a.y, b.y);
+  return {x, y, std::max(a.x + a.w, b.x + b.w) - x, std::max(a.y + a.h, b.y + b.h) - y};
+}
+
+bool SameLook(const Sprite* a, const Sprite* b) {
+  if (!a || !b) return a == b;
+  return a->shape == b->shape && a->top == b->top && a->bottom == b->bottom && a->border == b->border &&
+         a->borderWidth == b->borderWidth && a->radius == b->radius;
+}
+
+}  // namespace
+
+bool Damage::Same(const DrawCmd& a, const DrawCmd& b) {
+  return a.kind == b.kind && a.rect == b.rect && a.color == b.color && a.radius == b.radius && a.size == b.size &&
+         a.text == b.text && SameLook(a.sprite, b.sprite);
+}
+
+Rect Damage::Bounds(const DrawCmd& c) const {
+  Rect r = c.rect;
+  float mx = margin_, my = margin_;
+  if (c.kind == DrawCmd::Kind::Text) {
+    if (!(r.h > 0)) r.h = c.size * 1.25f;
+    // Glyphs are measured at one size and drawn at another: a few per cent of a long line.
+    mx += def_.textMargin * c.size + 0.04f * std::max(r.w, 0.f);
+    my += def_.textMargin * c.size;
+  }
+  return {r.x - mx, r.y - my, r.w + 2 * mx, r.h + 2 * my};
+}
+
+void Damage::Add(const DrawCmd& c) {
+  if (!(c.color.a > 0)) return;  // drew nothing
+  if (c.kind == DrawCmd::Kind::Rect ? !(c.rect.w > 0 && c.rect.h > 0) : c.text.empty() || !(c.size > 0)) return;
+  const Rect b = Bounds(c);
+  const float x0 = std::max(b.x, 0.f), y0 = std::max(b.y, 0.f);
+  const float x1 = std::min(b.x + b.w, kCanvasW), y1 = std::min(b.y + b.h, kCanvasH);
+  if (x1 > x0 && y1 > y0) rects_.push_back({x0, y0, x1 - x0, y1 - y0});
+}
+
+// False when a full redraw is the better deal.
+bool Damage::Merge() {
+  if (rects_.size() > kMaxRaw) return false;
+  const float slackSide = def_.mergeSlackPixels * margin_ / def_.marginPixels;
+  const float slack = slackSide * slackSide;
+  // Overlapping rectangles would draw their shared part twice; near ones
+  // cost a second pass over the commands below them for little area saved.
+  for (bool again = true; again;) {
+    again = false;
+    for (std::size_t i = 0; i < rects_.size(); ++i) {
+      for (std::size_t j = i + 1; j < rects_.size();) {
+        const Rect u = Union(rects_[i], rects_[j]);
+        if (Overlap(rects_[i], rects_[j]) || Area(u) <= Area(rects_[i]) + Area(rects_[j]) + slack) {
+          rects_[i] = u;
+          rects_.erase(rects_.begin() + std::ptrdiff_t(j));
+          again = true;
+        } else {
+          ++j;
+        }
+      }
+    }
+  }
+  while (rects_.size() > def_.maxRects) {
+    std::size_t bi = 0, bj = 1;
+    float best = std::numeric_limits<float>::max();
+    for (std::size_t i = 0; i < rects_.size(); ++i)
+      for (std::size_t j = i + 1; j < rects_.size(); ++j) {
+        const float growth = Area(Union(rects_[i], rects_[j])) - Area(rects_[i]) - Area(rects_[j]);
+        if (growth < best) best = growth, bi = i, bj = j;
+      }
+    rects_[bi] = Union(rects_[bi], rects_[bj]);
+    rects_.erase(rects_.begin() + std::ptrdiff_t(bj));
+  }
+  float total = 0;
+  for (const Rect& r : rects_) total += Area(r);
+  return total <= def_.fullShare * kCanvasW * kCanvasH;
+}
+
+void Damage::Update(const DrawList& list, float pixelsPerUnit) {
+  margin_ = def_.marginPixels / std::max(pixelsPerUnit, 1e-3f);
+  rects_.clear();
+  full_ = !valid_;
+  if (!full_) {
+    const auto& a = last_.cmds;
+    const auto& b = list.cmds;
+    const std::size_t n = a.size(), m = b.size();
+    std::size_t p = 0, s = 0;
+    while (p < n && p < m && Same(a[p], b[p])) ++p;
+    while (s < n - p && s < m - p && Same(a[n - 1 - s], b[m - 1 - s])) ++s;
+    // Between the common head and tail: pairs where nothing was added or
+    // removed (things that moved or changed colour), else all of both.
+    if (n == m) {
+      for (std::size_t i = p; i < n - s; ++i)
+        if (!Same(a[i], b[i])) Add(a[i]), Add(b[i]);
+    } else {
+      for (std::size_t i = p; i < n - s; ++i) Add(a[i]);
+      for (std::size_t i = p; i < m - s; ++i) Add(b[i]);
+    }
+    full_ = !Merge();
+    if (full_) rects_.clear();
+  }
+  Keep(list);
+  valid_ = true;
+}
+
+void Damage::Keep(const DrawList& list) {
+  const std::size_t n = list.cmds.size();
+  last_.cmds.assign(list.cmds.begin(), list.cmds.end());
+  texts_.resize(n);
+  sprites_.resize(n);
+  // Assigning into the kept strings reuses their storage: no allocation in a steady frame.
+  for (std::size_t i = 0; i < n; ++i) {
+    DrawCmd& c = last_.cmds[i];
+    texts_[i].assign(c.text);
+    c.text = texts_[i];
+    if (c.sprite) {
+      sprites_[i] = *c.sprite;
+      c.sprite = &sprites_[i];
+    }
+  }
+}
+
+}  // namespace pf

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/DrawList.h"
+#include "platform/Types.h"
+
+namespace pf {
+
+struct DamageDef {
+  float marginPixels = 2;    // output pixels kept round every command: antialiasing and filtering
+  float textMargin = 0.15f;  // of the text size, round every line: overhangs, glyph boxes, rounding
+  std::size_t maxRects = 12;
+  float fullShare = 0.5f;       // above this share of the canvas one full redraw is cheaper
+  float mergeSlackPixels = 48;  // two rectangles this close (output pixels) are drawn as one
+};
+
+// Where a frame's picture differs from the one before: canvas rectangles
+// that, cleared and drawn again with every command crossing them, turn the
+// kept picture into the new draw list's. A back-end that keeps its picture
+// between frames redraws and shows only these, which is a small share of a
+// full frame when little things move over a still screen.
+class Damage {
+ public:
+  explicit Damage(DamageDef def = {}) : def_(def) {}
+
+  // Compares `list` with the one of the previous call and keeps a copy of it.
+  // `pixelsPerUnit` (output pixels per canvas pixel) sizes the margins.
+  void Update(const DrawList& list, float pixelsPerUnit);
+  // The next Update reports the whole canvas: the kept picture was lost.
+  void Invalidate() { valid_ = false; }
+
+  bool full() const { return full_; }
+  bool none() const { return !full_ && rects_.empty(); }
+  const std::vector<Rect>& rects() const { return rects_; }
+
+  // Everything the command may touch, margins included: a command whose
+  // bounds miss a rectangle leaves every pixel in it as it was.
+  Rect Bounds(const DrawCmd& c) const;
+  static bool Overlap(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+  }
+
+  // The last list, owning its texts and sprites: what restores the whole picture.
+  const DrawList& last() const { return last_; }
+
+ private:
+  static bool Same(const DrawCmd& a, const DrawCmd& b);
+  void Add(const DrawCmd& c);
+  bool Merge();
+  void Keep(const DrawList& list);
+
+  DamageDef def_;
+  float margin_ = 2;  // canvas pixels
+  bool valid_ = false, full_ = true;
+  std::vector<Rect> rects_;
+  DrawList last_;
+  std::vector<std::string> texts_;
+  std::vector<Sprite> sprites_;
+};
+
+}  // namespace pf
