@@ -26,6 +26,14 @@ bool SameLook(const Sprite* a, const Sprite* b) {
 
 }  // namespace
 
+bool Opaque(const DrawCmd& c) {
+  if (c.kind != DrawCmd::Kind::Rect || !(c.color.a >= 1)) return false;
+  const Sprite* sp = c.sprite;
+  if (!sp) return !(c.radius > 0);
+  return sp->shape == Sprite::Shape::RoundRect && !(sp->radius > 0) && !(sp->borderWidth > 0 && sp->border.a > 0) &&
+         sp->top.a >= 1 && sp->bottom.a >= 1;
+}
+
 bool Damage::Same(const DrawCmd& a, const DrawCmd& b) {
   return a.kind == b.kind && a.rect == b.rect && a.color == b.color && a.radius == b.radius && a.size == b.size &&
          a.text == b.text && SameLook(a.sprite, b.sprite);
@@ -93,19 +101,22 @@ bool Damage::Merge() {
 void Damage::Update(const DrawList& list, float pixelsPerUnit) {
   margin_ = def_.marginPixels / std::max(pixelsPerUnit, 1e-3f);
   rects_.clear();
+  steady_.assign(list.cmds.size(), false);
   full_ = !valid_;
   if (!full_) {
     const auto& a = last_.cmds;
     const auto& b = list.cmds;
     const std::size_t n = a.size(), m = b.size();
     std::size_t p = 0, s = 0;
-    while (p < n && p < m && Same(a[p], b[p])) ++p;
-    while (s < n - p && s < m - p && Same(a[n - 1 - s], b[m - 1 - s])) ++s;
+    while (p < n && p < m && Same(a[p], b[p])) steady_[p++] = true;
+    while (s < n - p && s < m - p && Same(a[n - 1 - s], b[m - 1 - s])) steady_[m - 1 - s++] = true;
     // Between the common head and tail: pairs where nothing was added or
     // removed (things that moved or changed colour), else all of both.
     if (n == m) {
-      for (std::size_t i = p; i < n - s; ++i)
-        if (!Same(a[i], b[i])) Add(a[i]), Add(b[i]);
+      for (std::size_t i = p; i < n - s; ++i) {
+        steady_[i] = Same(a[i], b[i]);
+        if (!steady_[i]) Add(a[i]), Add(b[i]);
+      }
     } else {
       for (std::size_t i = p; i < n - s; ++i) Add(a[i]);
       for (std::size_t i = p; i < m - s; ++i) Add(b[i]);

@@ -8,6 +8,10 @@
 
 namespace pf {
 
+// A square-cornered, borderless rectangle of an opaque colour or opaque
+// gradient: wherever it lies, nothing drawn before it shows.
+bool Opaque(const DrawCmd& c);
+
 struct DamageDef {
   float marginPixels = 2;    // output pixels kept round every command: antialiasing and filtering
   float textMargin = 0.15f;  // of the text size, round every line: overhangs, glyph boxes, rounding
@@ -35,6 +39,10 @@ class Damage {
   bool none() const { return !full_ && rects_.empty(); }
   const std::vector<Rect>& rects() const { return rects_; }
 
+  // Whether command i of the list last given is the same as in the frame
+  // before (false throughout a full frame): still things can be kept drawn.
+  bool Steady(std::size_t i) const { return i < steady_.size() && steady_[i]; }
+
   // Everything the command may touch, margins included: a command whose
   // bounds miss a rectangle leaves every pixel in it as it was.
   Rect Bounds(const DrawCmd& c) const;
@@ -55,6 +63,7 @@ class Damage {
   float margin_ = 2;  // canvas pixels
   bool valid_ = false, full_ = true;
   std::vector<Rect> rects_;
+  std::vector<bool> steady_;
   DrawList last_;
   std::vector<std::string> texts_;
   std::vector<Sprite> sprites_;

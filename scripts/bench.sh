@@ -3,19 +3,25 @@
 # writes the results with the commands that produced them into the generated
 # block of BENCHMARKS.md (text outside the block is left alone). Nothing here
 # passes or fails on a timing: the numbers are reported against their budgets.
-# Usage: scripts/bench.sh            (BENCH_RUNS=N sets the start-up runs, default 15)
+# Usage: scripts/bench.sh            (BENCH_RUNS=N sets the start-up runs, default 15;
+#   BENCH_IDLE_ROUNDS=N and BENCH_IDLE_SECONDS=S the idle rounds, default 5 of 8 s)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh build test smoke
+scripts/deps.sh build test smoke web browser
 runs=${BENCH_RUNS:-15}
+idle_rounds=${BENCH_IDLE_ROUNDS:-5}
+idle_seconds=${BENCH_IDLE_SECONDS:-8}
 bin=build/release/bench
 out=build/bench
 rm -rf "$out"
 mkdir -p "$out"
 
-echo "== build (release preset)"
+echo "== build (release preset, and the browser build)"
 cmake --preset release -DPOPQUIZ_BENCH=ON >/dev/null
 cmake --build --preset release -j"$(nproc)"
+cmake --preset web >/dev/null
+cmake --build --preset web -j"$(nproc)"
+[ -d node_modules/playwright-core ] || npm ci --no-audit --no-fund
 
 # A returning English player, as scripts/smoke.sh starts the game: the first
 # frame is then the main menu and not the language picker.
@@ -65,6 +71,30 @@ xvfb-run -a -s "-screen 0 450x800x24" bash -c '
   done
 ' start-up "$bin" "$out" "$record" "$runs"
 
+# An open, untouched game on three screens against a bare loop, in turn:
+# the desktop's process CPU under Xvfb, then the browser's main thread.
+idle_desktop_cmd="$bin/idle_desktop SCENE $idle_seconds"
+idle_bare_cmd="$bin/minimal_sdl --idle $idle_seconds"
+echo "== idle desktop under Xvfb (scenes 0 3 4, $idle_rounds rounds of $idle_seconds s, alternating)"
+xvfb-run -a -s "-screen 0 450x800x24" bash -c '
+  set -euo pipefail
+  bin=$1 out=$2 rounds=$3 secs=$4
+  export SDL_AUDIODRIVER=dummy
+  for scene in 0 3 4; do
+    for ((i = 0; i < rounds; i++)); do
+      "$bin/idle_desktop" "$scene" "$secs" 2>/dev/null | sed "s/^idle /idle scene $scene /" >>"$out/idle-desktop.txt"
+      "$bin/minimal_sdl" --idle "$secs" | grep "^idle " | sed "s/^idle /idle scene $scene /" >>"$out/idle-desktop.txt"
+    done
+  done
+' idle "$bin" "$out" "$idle_rounds" "$idle_seconds"
+cat "$out/idle-desktop.txt"
+idle_web_cmd="node tools/web/idle.mjs --rounds $idle_rounds --seconds $idle_seconds"
+echo "== idle browser ($idle_web_cmd)"
+$idle_web_cmd | tee "$out/idle-web.txt"
+budget_cmd="node tools/web/budget.mjs"
+echo "== browser budgets ($budget_cmd)"
+$budget_cmd | tee "$out/budget.txt"
+
 # ---- summaries ---------------------------------------------------------
 
 median() { sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) print "nan"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
@@ -109,6 +139,35 @@ while IFS= read -r name; do
   phase_rows+="| $name | $(printf '%.1f' "$ms") |"$'\n'
 done < <(awk '$1 == "phase" { l = $0; sub(/^phase +/, "", l); sub(/ +[0-9.]+ ms$/, "", l); if (!seen[l]++) print l }' "$out/phases.txt")
 phases_total=$(field first-frame-ms "$out/phases.txt" | median)
+
+# Desktop idle: medians of the ticks and of the pair-by-pair ratios.
+idle_rows=""
+idle_worst=0
+for scene in 0 3 4; do
+  name=$(case $scene in 0) echo "main menu" ;; 3) echo "level run" ;; 4) echo "survival" ;; esac)
+  g=$(awk -v s="$scene" '$3 == s && $4 == "game" { print $6 }' "$out/idle-desktop.txt")
+  b=$(awk -v s="$scene" '$3 == s && $4 == "bare" { print $6 }' "$out/idle-desktop.txt")
+  gf=$(awk -v s="$scene" '$3 == s && $4 == "game" { print $10 / $8 }' "$out/idle-desktop.txt" | median)
+  bf=$(awk -v s="$scene" '$3 == s && $4 == "bare" { print $10 / $8 }' "$out/idle-desktop.txt" | median)
+  pairs=$(paste <(echo "$g") <(echo "$b") | awk '{ printf "%.2f\n", $1 / $2 }')
+  r=$(echo "$pairs" | median)
+  idle_rows+="| $name | $(echo "$g" | median) | $(echo "$b" | median) | **$(printf '%.2f' "$r")×** | $(echo "$pairs" | tr '\n' ' ')| $(printf '%.0f' "$gf") / $(printf '%.0f' "$bf") |"$'\n'
+  idle_worst=$(awk -v a="$r" -v b="$idle_worst" 'BEGIN { print (a > b ? a : b) }')
+done
+# Browser idle: the tool prints its medians and pairs.
+web_rows=""
+web_worst=0
+for name in menu level survival; do
+  line=$(grep "^idle web $name median:" "$out/idle-web.txt")
+  pick() { echo "$line" | awk -v k="$1" -v n="$2" '{ c = 0; for (i = 1; i < NF; i++) if ($i == k && ++c == n) { v = $(i + 1); gsub(/,/, "", v); print v } }'; }
+  pairs=$(grep "^idle web $name round" "$out/idle-web.txt" | awk '{ print $8 }' | paste - - | awk '{ printf "%.2f ", $1 / $2 }')
+  r=$(echo "$pairs" | tr ' ' '\n' | grep . | median)
+  label=$(case $name in menu) echo "main menu" ;; level) echo "level run" ;; survival) echo "survival" ;; esac)
+  web_rows+="| $label | $(pick task-ms 1) | $(pick task-ms 2) | **$(printf '%.2f' "$r")×** | $pairs| $(pick script-ms 1) / $(pick script-ms 2) | $(pick chromium-cpu-ms 1) / $(pick chromium-cpu-ms 2) |"$'\n'
+  web_worst=$(awk -v a="$r" -v b="$web_worst" 'BEGIN { print (a > b ? a : b) }')
+done
+budget_bytes=$(grep '^first visit' "$out/budget.txt" | sed 's/.*= //')
+budget_frame=$(grep '^first frame over' "$out/budget.txt" | sed 's/^first frame over //')
 
 tmpfs=$(df -T "${TMPDIR:-/tmp}" | awk 'NR == 2 { print $2 }')
 block=$(cat <<EOF
@@ -194,6 +253,48 @@ $(cat "$out/tap.txt")
 \`\`\`
 
 The same is checked on every test run by \`tests/quiz/tap_feedback_test.cpp\`.
+
+### 5. Idle cost: the game left open, against a bare loop
+
+Each screen is measured from a fresh start, in turn with its bare loop
+($idle_rounds rounds, after one second of warm-up for the desktop and two
+for the browser); the ratio is the median of the pair-by-pair ratios.
+Budget: 1.5× in each screen.
+
+Desktop, under \`xvfb-run -a -s "-screen 0 450x800x24"\` with \`SDL_AUDIODRIVER=dummy\`
+(Mesa's llvmpipe renders):
+\`$idle_desktop_cmd\` (SCENE 0, 3, 4: the game's own loop and back-end, a
+returning English player) against \`$idle_bare_cmd\` (the same window and
+renderer flags; it clears, draws one text and presents at the display's rate).
+The figure is the process's CPU over the $idle_seconds s, user and system, in clock
+ticks (\`times()\`, 100 a second), all threads included.
+
+| screen | game ticks | bare ticks | ratio | pairs | frames a second, game / bare |
+|---|---|---|---|---|---|
+${idle_rows}
+Worst: $(printf '%.2f' "$idle_worst")× — $(verdict "$idle_worst" 1.5) (1.5×).
+
+Browser: \`$idle_web_cmd\` — Debian's Chromium $(chromium --version 2>/dev/null | awk '{ print $2 }'),
+headless, at 390×844 with a pixel ratio of 3 and touch; the game from a first
+visit (English picked, then tapped to the screen) against a page whose
+\`requestAnimationFrame\` loop clears a canvas of the same size and draws one
+text. The figure is the main thread's TaskDuration over the $idle_seconds s, from the
+DevTools protocol's \`Performance.getMetrics\`; ScriptDuration and the CPU of
+all of Chromium's processes (\`SystemInfo.getProcessInfo\`) are shown beside
+it, so work that only moved to another thread would show.
+
+| screen | game ms | bare ms | ratio | pairs | script ms, game / bare | all processes ms, game / bare |
+|---|---|---|---|---|---|---|
+${web_rows}
+Worst: $(printf '%.2f' "$web_worst")× — $(verdict "$web_worst" 1.5) (1.5×).
+
+### 6. Browser first visit and first frame
+
+\`$budget_cmd\` (the served site, gzip-compressed as the server sends it; cold
+visits in Chromium at the phone's size):
+
+- first visit: $budget_bytes — budget 300 KB
+- first frame: $budget_frame — budget 400 ms
 <!-- bench:end -->
 EOF
 )

@@ -174,7 +174,6 @@ class Painter {
   enum class Form { Nothing, Flat, Gradient, Shape };
   Form FormOf(const DrawCmd& c, SDL_FRect& dst, ShapeKey& key) const;
   SDL_Texture* ShapeTexture(const ShapeKey& key);
-  static bool Opaque(const DrawCmd& c);
   void DrawGradient(const SDL_FRect& d, const Color& top, const Color& bottom, const Color& tint, SDL_BlendMode blend);
   void DrawText(const DrawCmd& c);
 

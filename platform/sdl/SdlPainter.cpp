@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Damage.h"
 #include "platform/sdl/SdlInternal.h"
 
 namespace pf::sdl {
@@ -65,19 +66,13 @@ Painter::Form Painter::FormOf(const DrawCmd& c, SDL_FRect& dst, ShapeKey& key) c
 }
 
 bool Painter::Covers(const DrawCmd& c, const SDL_Rect& area) const {
-  if (c.kind != DrawCmd::Kind::Rect) return false;
+  if (!Opaque(c)) return false;
   SDL_FRect d;
   ShapeKey key;
   const Form form = FormOf(c, d, key);
   if (form != Form::Flat && form != Form::Gradient) return false;
-  if (!Opaque(c)) return false;
   return d.x <= float(area.x) && d.y <= float(area.y) && d.x + d.w >= float(area.x + area.w) &&
          d.y + d.h >= float(area.y + area.h);
-}
-
-bool Painter::Opaque(const DrawCmd& c) {
-  if (!(c.color.a >= 1)) return false;
-  return !c.sprite || (c.sprite->top.a >= 1 && c.sprite->bottom.a >= 1);
 }
 
 void Painter::Draw(const DrawCmd& c) {

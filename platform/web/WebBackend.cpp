@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "platform/web/WebBridge.h"
@@ -13,12 +15,21 @@ namespace {
 // The frame goes to the page as one run of 32-bit words, so drawing costs a
 // single call into JavaScript. Floats travel as their bits. js/draw.js reads
 // the same layout:
-//   rect: 1 x y w h shape top bottom border borderWidth radius
-//   text: 2 x y w h size color textId
-// shape 0 is a flat rectangle (radius = its corners), else Sprite::Shape + 1.
+//   whole canvas: 3
+//   area:         4 x y w h covered
+//   rect:         1 x y w h shape top bottom border borderWidth radius
+//   text:         2 x y w h size color textId
+// Each of the first two starts a part of the picture that is cleared and
+// drawn again from the commands after it: the whole canvas, or the device
+// pixels round a changed rectangle of the canvas (covered: its first
+// command paints all of it opaquely, so clearing is not needed).
+// shape 0 is a flat rectangle (radius = its corners), else Sprite::Shape + 1;
+// plus kSteady when it is drawn as in the frame before, so the page may keep
+// its pixels.
 // Colours are RGBA bytes with the tint already applied, as SDL's colour and
 // alpha mods apply it to the desktop's sprite textures.
-constexpr std::uint32_t kRect = 1, kText = 2;
+constexpr std::uint32_t kRect = 1, kText = 2, kWhole = 3, kArea = 4;
+constexpr std::uint32_t kSteady = 0x100;
 
 std::uint32_t Bits(float v) {
   std::uint32_t u;
@@ -51,31 +62,61 @@ std::vector<InputEvent> WebBackend::PollEvents() {
   return out;
 }
 
+void WebBackend::Emit(const DrawCmd& c, bool steady) {
+  if (!(c.color.a > 0)) return;
+  if (c.kind == DrawCmd::Kind::Text) {
+    if (c.text.empty() || !(c.size > 0)) return;
+    const float lineBox = c.rect.h > 0 ? c.rect.h : text_.LineHeight(c.size);
+    words_.insert(words_.end(), {kText, Bits(c.rect.x), Bits(c.rect.y), Bits(c.rect.w), Bits(lineBox), Bits(c.size),
+                                 Pack(c.color), std::uint32_t(text_.Id(c.text))});
+    return;
+  }
+  if (!(c.rect.w > 0) || !(c.rect.h > 0)) return;
+  std::uint32_t shape = 0, top = Pack(c.color), bottom = top, border = 0;
+  float borderWidth = 0, radius = c.radius;
+  if (const Sprite* sp = c.sprite) {
+    shape = std::uint32_t(sp->shape) + 1;
+    top = Pack(Tinted(sp->top, c.color));
+    bottom = Pack(Tinted(sp->bottom, c.color));
+    border = Pack(Tinted(sp->border, c.color));
+    borderWidth = sp->borderWidth;
+    radius = sp->radius;
+  }
+  if (steady) shape |= kSteady;
+  words_.insert(words_.end(), {kRect, Bits(c.rect.x), Bits(c.rect.y), Bits(c.rect.w), Bits(c.rect.h), shape, top,
+                               bottom, border, Bits(borderWidth), Bits(radius)});
+}
+
+bool WebBackend::Covers(const DrawCmd& c, const Rect& r) {
+  return Opaque(c) && c.rect.x <= r.x && c.rect.y <= r.y && c.rect.x + c.rect.w >= r.x + r.w &&
+         c.rect.y + c.rect.h >= r.y + r.h;
+}
+
 void WebBackend::Present(const DrawList& list) {
   text_.Trim();
+  const float scale = popquiz_canvas_begin();
+  // A resized canvas starts blank.
+  if (scale < 0) damage_.Invalidate();
+  const float ppu = std::max(std::fabs(scale), 1e-3f);
+  damage_.Update(list, ppu);
+  if (damage_.none()) return;  // the canvas keeps showing this very picture
   words_.clear();
-  for (const DrawCmd& c : list.cmds) {
-    if (!(c.color.a > 0)) continue;
-    if (c.kind == DrawCmd::Kind::Text) {
-      if (c.text.empty() || !(c.size > 0)) continue;
-      const float lineBox = c.rect.h > 0 ? c.rect.h : text_.LineHeight(c.size);
-      words_.insert(words_.end(), {kText, Bits(c.rect.x), Bits(c.rect.y), Bits(c.rect.w), Bits(lineBox), Bits(c.size),
-                                   Pack(c.color), std::uint32_t(text_.Id(c.text))});
-      continue;
+  if (damage_.full()) {
+    words_.push_back(kWhole);
+    for (std::size_t i = 0; i < list.cmds.size(); ++i) Emit(list.cmds[i], damage_.Steady(i));
+  } else {
+    for (const Rect& d : damage_.rects()) {
+      // The area drawn is d rounded out to device pixels: up to one more on each side.
+      const float pad = 1 / ppu;
+      const Rect reach{d.x - pad, d.y - pad, d.w + 2 * pad, d.h + 2 * pad};
+      std::size_t from = 0;
+      bool covered = false;
+      for (std::size_t i = list.cmds.size(); i-- > 0 && !covered;)
+        if (Covers(list.cmds[i], reach)) from = i, covered = true;
+      words_.insert(words_.end(), {kArea, Bits(d.x), Bits(d.y), Bits(d.w), Bits(d.h), covered ? 1u : 0u});
+      for (std::size_t i = from; i < list.cmds.size(); ++i)
+        if (Damage::Overlap(damage_.Bounds(list.cmds[i]), d)) Emit(list.cmds[i], damage_.Steady(i));
     }
-    if (!(c.rect.w > 0) || !(c.rect.h > 0)) continue;
-    std::uint32_t shape = 0, top = Pack(c.color), bottom = top, border = 0;
-    float borderWidth = 0, radius = c.radius;
-    if (const Sprite* sp = c.sprite) {
-      shape = std::uint32_t(sp->shape) + 1;
-      top = Pack(Tinted(sp->top, c.color));
-      bottom = Pack(Tinted(sp->bottom, c.color));
-      border = Pack(Tinted(sp->border, c.color));
-      borderWidth = sp->borderWidth;
-      radius = sp->radius;
-    }
-    words_.insert(words_.end(), {kRect, Bits(c.rect.x), Bits(c.rect.y), Bits(c.rect.w), Bits(c.rect.h), shape, top,
-                                 bottom, border, Bits(borderWidth), Bits(radius)});
   }
   popquiz_draw(words_.data(), int(words_.size()));
 }

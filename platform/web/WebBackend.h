@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/Backend.h"
+#include "platform/Damage.h"
 #include "platform/web/WebAudio.h"
 #include "platform/web/WebText.h"
 
@@ -25,9 +26,15 @@ class WebBackend : public Backend {
   float CanvasAspectOfPage() const;  // width / height of the page's canvas
 
  private:
+  void Emit(const DrawCmd& c, bool steady);
+  // An opaque command over all of `r`: nothing before it shows there.
+  static bool Covers(const DrawCmd& c, const Rect& r);
+
   web::WebText text_;
   web::WebAudio audio_;
   std::vector<std::uint32_t> words_;  // the frame handed to the page, reused
+  // The canvas keeps its picture between frames: only what changed is drawn.
+  Damage damage_;
 };
 
 }  // namespace pf

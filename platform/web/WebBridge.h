@@ -13,6 +13,10 @@ void popquiz_page_start();
 // Drawing: one packed frame (see WebBackend.cpp for the layout), and the
 // texts it refers to by number.
 void popquiz_draw(const std::uint32_t* words, int count);
+// Before a frame: sizes the canvas to its box at the device's pixel ratio and
+// answers the picture's scale (device pixels per canvas pixel), negative when
+// the canvas lost its picture (resized, or its context was restored).
+float popquiz_canvas_begin();
 void popquiz_text_define(int id, const char* utf8, int bytes);
 void popquiz_text_forget_all();
 float popquiz_text_width(int id, float px);

@@ -21,17 +21,22 @@ int WebText::Id(std::string_view utf8) {
 
 float WebText::Width(std::string_view utf8, float px) {
   if (utf8.empty() || !(px > 0)) return 0;
-  std::string key(utf8);
-  key.push_back('\0');
-  key.append(reinterpret_cast<const char*>(&px), sizeof px);
-  if (auto it = widths_.find(key); it != widths_.end()) return it->second;
+  // Labels measure every line every frame: a hit must not allocate.
+  auto it = widths_.find(utf8);
+  if (it == widths_.end()) it = widths_.emplace(std::string(utf8), std::vector<Measured>{}).first;
+  for (const Measured& m : it->second)
+    if (m.px == px) return m.width;
   const float width = popquiz_text_width(Id(utf8), px);
-  widths_.emplace(std::move(key), width);
+  it->second.push_back({px, width});
+  ++measured_;
   return width;
 }
 
 void WebText::Trim() {
-  if (widths_.size() > kMaxWidths) widths_.clear();
+  if (measured_ > kMaxWidths) {
+    widths_.clear();
+    measured_ = 0;
+  }
   if (ids_.size() <= kMaxTexts) return;
   ids_.clear();
   next_ = 0;

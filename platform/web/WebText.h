@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/Backend.h"
 
@@ -28,7 +29,11 @@ class WebText : public TextMetrics {
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
   std::unordered_map<std::string, int, Hash, std::equal_to<>> ids_;
-  std::unordered_map<std::string, float> widths_;
+  struct Measured {
+    float px, width;
+  };
+  std::unordered_map<std::string, std::vector<Measured>, Hash, std::equal_to<>> widths_;
+  std::size_t measured_ = 0;
   int next_ = 0;
 };
 

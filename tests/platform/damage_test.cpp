@@ -56,8 +56,10 @@ TEST_F(DamageTest, FirstFrameAndInvalidatedFramesAreFullAndAnUnchangedFrameIsNot
   list.cmds = {Box(0, 0, 1080, 1920), Box(100, 100, 200, 80)};
   Update();
   EXPECT_TRUE(damage.full());
+  EXPECT_FALSE(damage.Steady(0)) << "nothing is known to stay before a second frame";
   Update();
   EXPECT_TRUE(damage.none());
+  EXPECT_TRUE(damage.Steady(1));
   damage.Invalidate();
   Update();
   EXPECT_TRUE(damage.full());
@@ -73,6 +75,8 @@ TEST_F(DamageTest, AMovedCommandDamagesWhereItWasAndWhereItIsAndNothingFarAway) 
   EXPECT_TRUE(Covered(damage, before));
   EXPECT_TRUE(Covered(damage, damage.Bounds(list.cmds[1])));
   EXPECT_FALSE(Touched(damage, list.cmds[2].rect));
+  EXPECT_TRUE(damage.Steady(0) && damage.Steady(2));
+  EXPECT_FALSE(damage.Steady(1));
 }
 
 TEST_F(DamageTest, ChangesOfColourSpriteInPlaceAndTextAreSeen) {
@@ -118,6 +122,8 @@ TEST_F(DamageTest, AnAddedOrRemovedCommandDamagesOnlyItsPlace) {
   EXPECT_TRUE(Covered(damage, damage.Bounds(added)));
   EXPECT_FALSE(Touched(damage, list.cmds[1].rect));
   EXPECT_FALSE(Touched(damage, list.cmds[3].rect));
+  EXPECT_TRUE(damage.Steady(0) && damage.Steady(1) && damage.Steady(3));
+  EXPECT_FALSE(damage.Steady(2)) << "new in this frame";
   list.cmds.erase(list.cmds.begin() + 2);
   Update();
   EXPECT_TRUE(Covered(damage, damage.Bounds(added)));

@@ -5,6 +5,10 @@ mergeInto(LibraryManager.library, {
     W: 1080,
     H: 1920,
     canvas: null,
+    // The canvas's box in CSS pixels, kept by a resize observer: reading it
+    // from the element every frame costs a layout check each time.
+    boxW: 0,
+    boxH: 0,
     events: [],
     // Where the picture sits in a box of w x h (any unit): scale and offsets.
     fit: function(w, h) {
@@ -33,6 +37,13 @@ mergeInto(LibraryManager.library, {
   popquiz_page_start: function() {
     var c = Module['canvas'] || document.getElementById('canvas');
     PQ.canvas = c;
+    var measure = function() {
+      PQ.boxW = c.clientWidth;
+      PQ.boxH = c.clientHeight;
+    };
+    measure();
+    if (window.ResizeObserver) new ResizeObserver(measure).observe(c);
+    else window.addEventListener('resize', measure);
     var gesture = function() { PQ.gesture(); };
     // A press is the tap, as on the desktop; a touch's press is not yet a
     // gesture for the browser's sound rules, its release is.
@@ -98,7 +109,6 @@ mergeInto(LibraryManager.library, {
 
   popquiz_canvas_aspect__deps: ['$PQ'],
   popquiz_canvas_aspect: function() {
-    var c = PQ.canvas;
-    return c && c.clientHeight > 0 ? c.clientWidth / c.clientHeight : 9 / 16;
+    return PQ.boxH > 0 ? PQ.boxW / PQ.boxH : 9 / 16;
   },
 });
