@@ -1,6 +1,7 @@
 #include "platform/Damage.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace pf {
@@ -12,6 +13,12 @@ namespace {
 constexpr std::size_t kMaxRaw = 64;
 
 float Area(const Rect& r) { return r.w * r.h; }
+
+Rect Intersection(const Rect& a, const Rect& b) {
+  const float x = std::max(a.x, b.x), y = std::max(a.y, b.y);
+  const float w = std::min(a.x + a.w, b.x + b.w) - x, h = std::min(a.y + a.h, b.y + b.h) - y;
+  return w > 0 && h > 0 ? Rect{x, y, w, h} : Rect{};
+}
 
 Rect Union(const Rect& a, const Rect& b) {
   const float x = std::min(a.x, b.x), y = std::min(a.y, b.y);
@@ -51,13 +58,56 @@ Rect Damage::Bounds(const DrawCmd& c) const {
   return {r.x - mx, r.y - my, r.w + 2 * mx, r.h + 2 * my};
 }
 
-void Damage::Add(const DrawCmd& c) {
-  if (!(c.color.a > 0)) return;  // drew nothing
-  if (c.kind == DrawCmd::Kind::Rect ? !(c.rect.w > 0 && c.rect.h > 0) : c.text.empty() || !(c.size > 0)) return;
+int Damage::Pieces(const DrawCmd& c, Rect out[4]) const {
+  if (!(c.color.a > 0)) return 0;  // drew nothing
+  if (c.kind == DrawCmd::Kind::Rect ? !(c.rect.w > 0 && c.rect.h > 0) : c.text.empty() || !(c.size > 0)) return 0;
   const Rect b = Bounds(c);
+  out[0] = b;
+  if (!c.sprite || c.sprite->shape != Sprite::Shape::Ring) return 1;
+  // A ring leaves the square inside its hole alone: four bands round it, so
+  // a moving film reel does not redraw what shows through its middle.
+  const float disc = std::min(c.rect.w, c.rect.h) / 2;
+  const float inner = disc - std::clamp(c.sprite->radius, 1.f, disc);
+  const float half = inner / std::sqrt(2.f) - margin_;
+  if (half < 4 * margin_) return 1;
+  const float cx = c.rect.x + c.rect.w / 2, cy = c.rect.y + c.rect.h / 2;
+  const float right = b.x + b.w, bottom = b.y + b.h;
+  out[0] = {b.x, b.y, b.w, cy - half - b.y};
+  out[1] = {b.x, cy + half, b.w, bottom - cy - half};
+  out[2] = {b.x, cy - half, cx - half - b.x, 2 * half};
+  out[3] = {cx + half, cy - half, right - cx - half, 2 * half};
+  return 4;
+}
+
+void Damage::Push(const Rect& b) {
   const float x0 = std::max(b.x, 0.f), y0 = std::max(b.y, 0.f);
   const float x1 = std::min(b.x + b.w, kCanvasW), y1 = std::min(b.y + b.h, kCanvasH);
   if (x1 > x0 && y1 > y0) rects_.push_back({x0, y0, x1 - x0, y1 - y0});
+}
+
+void Damage::Add(const DrawCmd& c) {
+  Rect p[4];
+  for (int k = 0, n = Pieces(c, p); k < n; ++k) Push(p[k]);
+}
+
+// A command drawn again elsewhere: where it was and where it is, piece by
+// piece as one rectangle when they overlap (something that moved a little).
+void Damage::AddChange(const DrawCmd& before, const DrawCmd& after) {
+  Rect a[4], b[4];
+  const int n = Pieces(before, a), m = Pieces(after, b);
+  if (n != m) {
+    for (int k = 0; k < n; ++k) Push(a[k]);
+    for (int k = 0; k < m; ++k) Push(b[k]);
+    return;
+  }
+  for (int k = 0; k < n; ++k) {
+    if (Overlap(a[k], b[k])) {
+      Push(Union(a[k], b[k]));
+    } else {
+      Push(a[k]);
+      Push(b[k]);
+    }
+  }
 }
 
 // False when a full redraw is the better deal.
@@ -65,14 +115,15 @@ bool Damage::Merge() {
   if (rects_.size() > kMaxRaw) return false;
   const float slackSide = def_.mergeSlackPixels * margin_ / def_.marginPixels;
   const float slack = slackSide * slackSide;
-  // Overlapping rectangles would draw their shared part twice; near ones
-  // cost a second pass over the commands below them for little area saved.
+  // Two rectangles are drawn as one when that adds little area: each costs a
+  // pass over the commands below it. Overlapping ones may stay apart, as
+  // the bands round a ring do: their shared part is simply drawn twice.
   for (bool again = true; again;) {
     again = false;
     for (std::size_t i = 0; i < rects_.size(); ++i) {
       for (std::size_t j = i + 1; j < rects_.size();) {
         const Rect u = Union(rects_[i], rects_[j]);
-        if (Overlap(rects_[i], rects_[j]) || Area(u) <= Area(rects_[i]) + Area(rects_[j]) + slack) {
+        if (Area(u) <= Area(rects_[i]) + Area(rects_[j]) - Area(Intersection(rects_[i], rects_[j])) + slack) {
           rects_[i] = u;
           rects_.erase(rects_.begin() + std::ptrdiff_t(j));
           again = true;
@@ -87,7 +138,8 @@ bool Damage::Merge() {
     float best = std::numeric_limits<float>::max();
     for (std::size_t i = 0; i < rects_.size(); ++i)
       for (std::size_t j = i + 1; j < rects_.size(); ++j) {
-        const float growth = Area(Union(rects_[i], rects_[j])) - Area(rects_[i]) - Area(rects_[j]);
+        const float growth = Area(Union(rects_[i], rects_[j])) - Area(rects_[i]) - Area(rects_[j]) +
+                             Area(Intersection(rects_[i], rects_[j]));
         if (growth < best) best = growth, bi = i, bj = j;
       }
     rects_[bi] = Union(rects_[bi], rects_[bj]);
@@ -115,7 +167,7 @@ void Damage::Update(const DrawList& list, float pixelsPerUnit) {
     if (n == m) {
       for (std::size_t i = p; i < n - s; ++i) {
         steady_[i] = Same(a[i], b[i]);
-        if (!steady_[i]) Add(a[i]), Add(b[i]);
+        if (!steady_[i]) AddChange(a[i], b[i]);
       }
     } else {
       for (std::size_t i = p; i < n - s; ++i) Add(a[i]);

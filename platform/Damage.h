@@ -55,7 +55,10 @@ class Damage {
 
  private:
   static bool Same(const DrawCmd& a, const DrawCmd& b);
+  int Pieces(const DrawCmd& c, Rect out[4]) const;
+  void Push(const Rect& r);
   void Add(const DrawCmd& c);
+  void AddChange(const DrawCmd& before, const DrawCmd& after);
   bool Merge();
   void Keep(const DrawList& list);
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -101,6 +102,20 @@ TEST_F(DamageTest, ChangesOfColourSpriteInPlaceAndTextAreSeen) {
   EXPECT_TRUE(Covered(damage, damage.Bounds(list.cmds[1])));
 }
 
+TEST_F(DamageTest, AMovingRingLeavesTheMiddleOfItsHoleAlone) {
+  const pf::Sprite ring{"ring", pf::Sprite::Shape::Ring, {1, 1, 1, 1}, {1, 1, 1, 1}, {}, 0, 14};
+  list.cmds = {Box(0, 0, 1080, 1920), Box(400, 800, 200, 200)};
+  list.cmds[1].sprite = &ring;
+  Update();
+  list.cmds[1].rect.y -= 2;
+  Update();
+  ASSERT_FALSE(damage.full());
+  EXPECT_FALSE(Touched(damage, {490, 890, 20, 20})) << "what shows through the hole did not change";
+  for (const pf::Rect& rim :
+       {pf::Rect{400, 880, 14, 40}, pf::Rect{586, 880, 14, 40}, pf::Rect{480, 798, 40, 14}, pf::Rect{480, 984, 40, 14}})
+    EXPECT_TRUE(Covered(damage, rim)) << rim.x << "," << rim.y;
+}
+
 TEST_F(DamageTest, TheKeptListOwnsItsTexts) {
   std::string text = "Play";
   list.cmds = {Line(text, 100, 100)};
@@ -170,7 +185,7 @@ class Cells {
         for (std::size_t i = 0; i < list.cmds.size(); ++i) {
           const pf::DrawCmd& c = list.cmds[i];
           if (only && !pf::Damage::Overlap(damage->Bounds(c), *only)) continue;
-          if (c.color.a > 0 && c.rect.Contains(cx, cy)) v = v * 1000003 + Ink(c);
+          if (c.color.a > 0 && Inked(c, cx, cy)) v = v * 1000003 + Ink(c);
         }
         cells_[std::size_t(y * kW + x)] = v;
       }
@@ -178,6 +193,14 @@ class Cells {
   bool operator==(const Cells&) const = default;
 
  private:
+  // Where the command puts paint: its box, or a ring's rim.
+  static bool Inked(const pf::DrawCmd& c, float x, float y) {
+    if (!c.rect.Contains(x, y)) return false;
+    if (!c.sprite || c.sprite->shape != pf::Sprite::Shape::Ring) return true;
+    const float disc = std::min(c.rect.w, c.rect.h) / 2;
+    const float d = std::hypot(x - c.rect.x - c.rect.w / 2, y - c.rect.y - c.rect.h / 2);
+    return d <= disc && d >= disc - std::clamp(c.sprite->radius, 1.f, disc);
+  }
   static std::uint64_t Ink(const pf::DrawCmd& c) {
     return std::hash<std::string_view>{}(c.text) ^ std::uint64_t(c.color.r * 255) << 8 ^
            std::uint64_t(c.color.a * 255) << 16 ^ std::uint64_t(c.kind) << 24;
@@ -191,11 +214,14 @@ TEST(DamageModel, RedrawingTheDamageGivesTheWholeFrameOverRandomFrames) {
   std::mt19937 rng(seed);
   auto pick = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
   const std::vector<std::string> words = {"a", "bb", "ccc", "dddd"};
+  const pf::Sprite ring{"ring", pf::Sprite::Shape::Ring, {1, 1, 1, 1}, {1, 1, 1, 1}, {}, 0, 30};
   pf::DrawList list;
   list.cmds.push_back(Box(0, 0, 1080, 1920, {0.2f, 0.2f, 0.5f, 1}));
-  for (int i = 0; i < 12; ++i)
+  for (int i = 0; i < 12; ++i) {
     list.cmds.push_back(i % 3 ? Box(pick(0, 1000), pick(0, 1800), pick(10, 300), pick(10, 300), {0.5f, 1, 1, 0.3f})
                               : Line(words[std::size_t(i) % words.size()], pick(0, 900), pick(0, 1800)));
+    if (i % 4 == 1) list.cmds.back().sprite = &ring;  // film reels, moving over what shows through them
+  }
   pf::Damage damage;
   Cells kept;
   for (int frame = 0; frame < 300; ++frame) {
