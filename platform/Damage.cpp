@@ -41,9 +41,13 @@ bool Opaque(const DrawCmd& c) {
          sp->top.a >= 1 && sp->bottom.a >= 1;
 }
 
+bool Damage::SameButPlace(const DrawCmd& a, const DrawCmd& b) {
+  return a.kind == b.kind && a.rect.w == b.rect.w && a.rect.h == b.rect.h && a.color == b.color &&
+         a.radius == b.radius && a.size == b.size && a.text == b.text && SameLook(a.sprite, b.sprite);
+}
+
 bool Damage::Same(const DrawCmd& a, const DrawCmd& b) {
-  return a.kind == b.kind && a.rect == b.rect && a.color == b.color && a.radius == b.radius && a.size == b.size &&
-         a.text == b.text && SameLook(a.sprite, b.sprite);
+  return SameButPlace(a, b) && a.rect.x == b.rect.x && a.rect.y == b.rect.y;
 }
 
 Rect Damage::Bounds(const DrawCmd& c) const {
@@ -153,21 +157,25 @@ bool Damage::Merge() {
 void Damage::Update(const DrawList& list, float pixelsPerUnit) {
   margin_ = def_.marginPixels / std::max(pixelsPerUnit, 1e-3f);
   rects_.clear();
-  steady_.assign(list.cmds.size(), false);
+  steady_.assign(list.cmds.size(), kChanged);
   full_ = !valid_;
   if (!full_) {
     const auto& a = last_.cmds;
     const auto& b = list.cmds;
     const std::size_t n = a.size(), m = b.size();
     std::size_t p = 0, s = 0;
-    while (p < n && p < m && Same(a[p], b[p])) steady_[p++] = true;
-    while (s < n - p && s < m - p && Same(a[n - 1 - s], b[m - 1 - s])) steady_[m - 1 - s++] = true;
+    while (p < n && p < m && Same(a[p], b[p])) steady_[p++] = kSteady;
+    while (s < n - p && s < m - p && Same(a[n - 1 - s], b[m - 1 - s])) steady_[m - 1 - s++] = kSteady;
     // Between the common head and tail: pairs where nothing was added or
     // removed (things that moved or changed colour), else all of both.
     if (n == m) {
       for (std::size_t i = p; i < n - s; ++i) {
-        steady_[i] = Same(a[i], b[i]);
-        if (!steady_[i]) AddChange(a[i], b[i]);
+        if (Same(a[i], b[i])) {
+          steady_[i] = kSteady;
+        } else {
+          steady_[i] = SameButPlace(a[i], b[i]) ? kMoved : kChanged;
+          AddChange(a[i], b[i]);
+        }
       }
     } else {
       for (std::size_t i = p; i < n - s; ++i) Add(a[i]);

@@ -41,7 +41,10 @@ class Damage {
 
   // Whether command i of the list last given is the same as in the frame
   // before (false throughout a full frame): still things can be kept drawn.
-  bool Steady(std::size_t i) const { return i < steady_.size() && steady_[i]; }
+  bool Steady(std::size_t i) const { return i < steady_.size() && steady_[i] == kSteady; }
+  // Whether it is the same as in the frame before but for its place: a thing
+  // moving across the screen, likely to go on moving.
+  bool Moved(std::size_t i) const { return i < steady_.size() && steady_[i] == kMoved; }
 
   // Everything the command may touch, margins included: a command whose
   // bounds miss a rectangle leaves every pixel in it as it was.
@@ -55,6 +58,7 @@ class Damage {
 
  private:
   static bool Same(const DrawCmd& a, const DrawCmd& b);
+  static bool SameButPlace(const DrawCmd& a, const DrawCmd& b);
   int Pieces(const DrawCmd& c, Rect out[4]) const;
   void Push(const Rect& r);
   void Add(const DrawCmd& c);
@@ -66,7 +70,8 @@ class Damage {
   float margin_ = 2;  // canvas pixels
   bool valid_ = false, full_ = true;
   std::vector<Rect> rects_;
-  std::vector<bool> steady_;
+  enum : unsigned char { kChanged, kSteady, kMoved };
+  std::vector<unsigned char> steady_;  // kChanged, kSteady or kMoved, by command
   DrawList last_;
   std::vector<std::string> texts_;
   std::vector<Sprite> sprites_;

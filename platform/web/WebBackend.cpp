@@ -25,11 +25,11 @@ namespace {
 // command paints all of it opaquely, so clearing is not needed).
 // shape 0 is a flat rectangle (radius = its corners), else Sprite::Shape + 1;
 // plus kSteady when it is drawn as in the frame before, so the page may keep
-// its pixels.
+// its pixels, or kMoved when only its place changed.
 // Colours are RGBA bytes with the tint already applied, as SDL's colour and
 // alpha mods apply it to the desktop's sprite textures.
 constexpr std::uint32_t kRect = 1, kText = 2, kWhole = 3, kArea = 4;
-constexpr std::uint32_t kSteady = 0x100;
+constexpr std::uint32_t kSteady = 0x100, kMoved = 0x200;
 
 std::uint32_t Bits(float v) {
   std::uint32_t u;
@@ -62,7 +62,7 @@ std::vector<InputEvent> WebBackend::PollEvents() {
   return out;
 }
 
-void WebBackend::Emit(const DrawCmd& c, bool steady) {
+void WebBackend::Emit(const DrawCmd& c, std::size_t i) {
   if (!(c.color.a > 0)) return;
   if (c.kind == DrawCmd::Kind::Text) {
     if (c.text.empty() || !(c.size > 0)) return;
@@ -82,7 +82,8 @@ void WebBackend::Emit(const DrawCmd& c, bool steady) {
     borderWidth = sp->borderWidth;
     radius = sp->radius;
   }
-  if (steady) shape |= kSteady;
+  if (damage_.Steady(i)) shape |= kSteady;
+  if (damage_.Moved(i)) shape |= kMoved;
   words_.insert(words_.end(), {kRect, Bits(c.rect.x), Bits(c.rect.y), Bits(c.rect.w), Bits(c.rect.h), shape, top,
                                bottom, border, Bits(borderWidth), Bits(radius)});
 }
@@ -103,7 +104,7 @@ void WebBackend::Present(const DrawList& list) {
   words_.clear();
   if (damage_.full()) {
     words_.push_back(kWhole);
-    for (std::size_t i = 0; i < list.cmds.size(); ++i) Emit(list.cmds[i], damage_.Steady(i));
+    for (std::size_t i = 0; i < list.cmds.size(); ++i) Emit(list.cmds[i], i);
   } else {
     for (const Rect& d : damage_.rects()) {
       // The area drawn is d rounded out to device pixels: up to one more on each side.
@@ -115,7 +116,7 @@ void WebBackend::Present(const DrawList& list) {
         if (Covers(list.cmds[i], reach)) from = i, covered = true;
       words_.insert(words_.end(), {kArea, Bits(d.x), Bits(d.y), Bits(d.w), Bits(d.h), covered ? 1u : 0u});
       for (std::size_t i = from; i < list.cmds.size(); ++i)
-        if (Damage::Overlap(damage_.Bounds(list.cmds[i]), d)) Emit(list.cmds[i], damage_.Steady(i));
+        if (Damage::Overlap(damage_.Bounds(list.cmds[i]), d)) Emit(list.cmds[i], i);
     }
   }
   popquiz_draw(words_.data(), int(words_.size()));

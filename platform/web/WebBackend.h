@@ -26,7 +26,7 @@ class WebBackend : public Backend {
   float CanvasAspectOfPage() const;  // width / height of the page's canvas
 
  private:
-  void Emit(const DrawCmd& c, bool steady);
+  void Emit(const DrawCmd& c, std::size_t i);  // command i of the list
   // An opaque command over all of `r`: nothing before it shows there.
   static bool Covers(const DrawCmd& c, const Rect& r);
 

@@ -78,6 +78,10 @@ TEST_F(DamageTest, AMovedCommandDamagesWhereItWasAndWhereItIsAndNothingFarAway) 
   EXPECT_FALSE(Touched(damage, list.cmds[2].rect));
   EXPECT_TRUE(damage.Steady(0) && damage.Steady(2));
   EXPECT_FALSE(damage.Steady(1));
+  EXPECT_TRUE(damage.Moved(1)) << "only its place changed";
+  list.cmds[1].color.g = 0.5f;
+  Update();
+  EXPECT_FALSE(damage.Moved(1) || damage.Steady(1)) << "a change of colour is not a move";
 }
 
 TEST_F(DamageTest, ChangesOfColourSpriteInPlaceAndTextAreSeen) {

@@ -13,6 +13,7 @@ mergeInto(LibraryManager.library, {
     fillStyle: null,  // what the context has, while a part is drawn
     gradients: null,
     keep: null,  // kept bitmaps of still shapes, by x
+    glides: null,  // bitmaps of moving shapes, by width
     fonts: null,  // font strings by size: making one costs a number's text
     keptPixels: 0,
     frame: 0,
@@ -26,6 +27,7 @@ mergeInto(LibraryManager.library, {
       PQDraw.colors = new Map();
       PQDraw.gradients = new Map();
       PQDraw.keep = new Map();
+      PQDraw.glides = new Map();
       PQDraw.fonts = new Map();
       PQDraw.measure = document.createElement('canvas').getContext('2d');
       PQDraw.measure.font = '100' + PQDraw.family;
@@ -120,32 +122,69 @@ mergeInto(LibraryManager.library, {
       x0 -= (x0 % 8 + 8) % 8;
       y0 -= (y0 % 8 + 8) % 8;
       var x1 = Math.ceil(b.x + (x + w) * b.s) + 1, y1 = Math.ceil(b.y + (y + h) * b.s) + 1;
-      var canvas = new OffscreenCanvas(x1 - x0, y1 - y0), c = canvas.getContext('2d');
-      c.setTransform(b.s, 0, 0, b.s, b.x - x0, b.y - y0);
-      var style = PQDraw.fillStyle;
-      PQDraw.fillStyle = null;
-      PQDraw.rect(c, b.s, x, y, w, h, shape, top, bottom, border, bw, radius);
-      PQDraw.fillStyle = style;
-      e = {y: y, w: w, h: h, shape: shape, top: top, bottom: bottom, border: border, bw: bw, radius: radius,
-           x0: x0, y0: y0, image: canvas.transferToImageBitmap(), used: PQDraw.frame};
-      PQDraw.keptPixels += (x1 - x0) * (y1 - y0);
+      e = PQDraw.bitmap(b.s, b.x - x0, b.y - y0, x1 - x0, y1 - y0, x, y, w, h, shape, top, bottom, border, bw, radius);
+      e.x0 = x0;
+      e.y0 = y0;
       row.push(e);
       return e;
+    },
+    // A moving shape: one bitmap for each quarter-pixel offset of its size
+    // and colours, so things moving alike share them and a glide through a
+    // pixel is four bitmaps. Its place is rounded to the quarter pixel.
+    glide: function(b, x, y, w, h, shape, top, bottom, border, bw, radius) {
+      var qx = Math.round((b.x + x * b.s) * 4) / 4, qy = Math.round((b.y + y * b.s) * 4) / 4;
+      var ix = Math.floor(qx), iy = Math.floor(qy), fx = qx - ix, fy = qy - iy;
+      var row = PQDraw.glides.get(w), e, k;
+      if (row === undefined) {
+        row = [];
+        PQDraw.glides.set(w, row);
+      }
+      for (k = 0; k < row.length; k++) {
+        e = row[k];
+        if (e.fx === fx && e.fy === fy && e.h === h && e.shape === shape && e.top === top && e.bottom === bottom &&
+            e.border === border && e.bw === bw && e.radius === radius)
+          break;
+      }
+      if (k === row.length) {
+        e = PQDraw.bitmap(b.s, fx + 1 - x * b.s, fy + 1 - y * b.s, Math.ceil(w * b.s + fx) + 3,
+                          Math.ceil(h * b.s + fy) + 3, x, y, w, h, shape, top, bottom, border, bw, radius);
+        e.fx = fx;
+        e.fy = fy;
+        row.push(e);
+      }
+      e.used = PQDraw.frame;
+      e.x0 = ix - 1;
+      e.y0 = iy - 1;
+      return e;
+    },
+    // The shape drawn into a bitmap of its own, with the given offset in it.
+    bitmap: function(scale, dx, dy, bw0, bh0, x, y, w, h, shape, top, bottom, border, bw, radius) {
+      var canvas = new OffscreenCanvas(bw0, bh0), c = canvas.getContext('2d');
+      c.setTransform(scale, 0, 0, scale, dx, dy);
+      var style = PQDraw.fillStyle;
+      PQDraw.fillStyle = null;
+      PQDraw.rect(c, scale, x, y, w, h, shape, top, bottom, border, bw, radius);
+      PQDraw.fillStyle = style;
+      PQDraw.keptPixels += bw0 * bh0;
+      return {y: y, w: w, h: h, shape: shape, top: top, bottom: bottom, border: border, bw: bw, radius: radius,
+              image: canvas.transferToImageBitmap(), used: PQDraw.frame};
     },
     // Bitmaps not drawn for a few seconds go, and all of them when too many pile up.
     sweep: function(all) {
       var old = PQDraw.frame - 180, left = 0;
-      PQDraw.keep.forEach(function(row, x) {
-        for (var k = row.length - 1; k >= 0; k--) {
-          var e = row[k];
-          if (all || e.used < old) {
-            e.image.close();
-            row.splice(k, 1);
-          } else {
-            left += e.image.width * e.image.height;
+      [PQDraw.keep, PQDraw.glides].forEach(function(map) {
+        map.forEach(function(row, key) {
+          for (var k = row.length - 1; k >= 0; k--) {
+            var e = row[k];
+            if (all || e.used < old) {
+              e.image.close();
+              row.splice(k, 1);
+            } else {
+              left += e.image.width * e.image.height;
+            }
           }
-        }
-        if (row.length === 0) PQDraw.keep.delete(x);
+          if (row.length === 0) map.delete(key);
+        });
       });
       PQDraw.keptPixels = left;
     },
@@ -267,10 +306,13 @@ mergeInto(LibraryManager.library, {
     while (i < end) {
       if (u[i] === 1) {
         var shape = u[i + 5] & 255;
-        // Kept: still shapes with curves, and still gradients (a gradient is
-        // dithered and costs per pixel; a copy costs next to nothing).
-        if (u[i + 5] & 256 && keeps && (u[i + 6] !== u[i + 7] || !PQDraw.plain(b.s, shape, u[i + 8], f[i + 9], f[i + 10]))) {
-          var e = PQDraw.kept(b, f[i + 1], f[i + 2], f[i + 3], f[i + 4], shape, u[i + 6], u[i + 7], u[i + 8], f[i + 9], f[i + 10]);
+        // Still shapes with curves and still gradients are copied from
+        // bitmaps kept of them (a gradient is dithered and costs per pixel; a
+        // copy costs next to nothing), moving ones from bitmaps shared by
+        // their size and quarter-pixel offset.
+        if (keeps && u[i + 5] & 768 && (u[i + 6] !== u[i + 7] || !PQDraw.plain(b.s, shape, u[i + 8], f[i + 9], f[i + 10]))) {
+          var e = (u[i + 5] & 256 ? PQDraw.kept : PQDraw.glide)(
+              b, f[i + 1], f[i + 2], f[i + 3], f[i + 4], shape, u[i + 6], u[i + 7], u[i + 8], f[i + 9], f[i + 10]);
           ctx.setTransform(1, 0, 0, 1, 0, 0);
           ctx.drawImage(e.image, e.x0, e.y0);
           ctx.setTransform(b.s, 0, 0, b.s, b.x, b.y);
