@@ -67,7 +67,7 @@ int Damage::Pieces(const DrawCmd& c, Rect out[4]) const {
   if (c.kind == DrawCmd::Kind::Rect ? !(c.rect.w > 0 && c.rect.h > 0) : c.text.empty() || !(c.size > 0)) return 0;
   const Rect b = Bounds(c);
   out[0] = b;
-  if (!c.sprite || c.sprite->shape != Sprite::Shape::Ring) return 1;
+  if (!def_.ringBands || !c.sprite || c.sprite->shape != Sprite::Shape::Ring) return 1;
   // A ring leaves the square inside its hole alone: four bands round it, so
   // a moving film reel does not redraw what shows through its middle.
   const float disc = std::min(c.rect.w, c.rect.h) / 2;

@@ -18,6 +18,7 @@ struct DamageDef {
   std::size_t maxRects = 12;
   float fullShare = 0.5f;       // above this share of the canvas one full redraw is cheaper
   float mergeSlackPixels = 48;  // two rectangles this close (output pixels) are drawn as one
+  bool ringBands = true;        // a moving ring leaves what shows through its hole alone
 };
 
 // Where a frame's picture differs from the one before: canvas rectangles

@@ -33,6 +33,7 @@ struct SdlBackend::Impl {
   sdl::SubBufferCopy subBuffer;
   Damage damage;
   std::vector<SDL_Rect> shown;  // output pixels redrawn this frame
+  std::vector<Rect> bounds;     // of this frame's commands
   bool presented = false;
   // The driver gives a resized window its new buffers at a swap, so the
   // frame after a resize is swapped whole, and the one after it redrawn.
@@ -97,7 +98,7 @@ struct SdlBackend::Impl {
       SDL_RenderFillRect(renderer, &area);
     }
     for (std::size_t i = from; i < list.cmds.size(); ++i)
-      if (!changed || Damage::Overlap(damage.Bounds(list.cmds[i]), *changed)) painter->Draw(list.cmds[i]);
+      if (!changed || Damage::Overlap(bounds[i], *changed)) painter->Draw(list.cmds[i]);
   }
 
   void DrawAll(const DrawList& list) {
@@ -114,6 +115,8 @@ struct SdlBackend::Impl {
   // again inside it, in order: the same pixels a whole frame would give.
   void DrawChanges(const DrawList& list) {
     shown.clear();
+    bounds.clear();
+    for (const DrawCmd& c : list.cmds) bounds.push_back(damage.Bounds(c));
     const SDL_Rect view = View();
     const float s = box.scale;
     for (const Rect& d : damage.rects()) {

@@ -50,6 +50,15 @@ Color Tinted(const Color& c, const Color& tint) { return {c.r * tint.r, c.g * ti
 
 WebBackend::WebBackend() { popquiz_page_start(); }
 
+// Every part of a frame costs a round of canvas calls, while copying kept
+// pixels costs little: fewer, larger parts than a back-end that pays for
+// every pixel.
+DamageDef WebBackend::PartsDef() {
+  DamageDef d;
+  d.maxRects = 6;
+  return d;
+}
+
 std::vector<InputEvent> WebBackend::PollEvents() {
   std::vector<InputEvent> out;
   float xy[2];
@@ -106,6 +115,8 @@ void WebBackend::Present(const DrawList& list) {
     words_.push_back(kWhole);
     for (std::size_t i = 0; i < list.cmds.size(); ++i) Emit(list.cmds[i], i);
   } else {
+    bounds_.clear();
+    for (const DrawCmd& c : list.cmds) bounds_.push_back(damage_.Bounds(c));
     for (const Rect& d : damage_.rects()) {
       // The area drawn is d rounded out to device pixels: up to one more on each side.
       const float pad = 1 / ppu;
@@ -116,7 +127,7 @@ void WebBackend::Present(const DrawList& list) {
         if (Covers(list.cmds[i], reach)) from = i, covered = true;
       words_.insert(words_.end(), {kArea, Bits(d.x), Bits(d.y), Bits(d.w), Bits(d.h), covered ? 1u : 0u});
       for (std::size_t i = from; i < list.cmds.size(); ++i)
-        if (Damage::Overlap(damage_.Bounds(list.cmds[i]), d)) Emit(list.cmds[i], i);
+        if (Damage::Overlap(bounds_[i], d)) Emit(list.cmds[i], i);
     }
   }
   popquiz_draw(words_.data(), int(words_.size()));

@@ -27,6 +27,7 @@ class WebBackend : public Backend {
 
  private:
   void Emit(const DrawCmd& c, std::size_t i);  // command i of the list
+  static DamageDef PartsDef();
   // An opaque command over all of `r`: nothing before it shows there.
   static bool Covers(const DrawCmd& c, const Rect& r);
 
@@ -34,7 +35,8 @@ class WebBackend : public Backend {
   web::WebAudio audio_;
   std::vector<std::uint32_t> words_;  // the frame handed to the page, reused
   // The canvas keeps its picture between frames: only what changed is drawn.
-  Damage damage_;
+  Damage damage_{PartsDef()};
+  std::vector<Rect> bounds_;  // of this frame's commands
 };
 
 }  // namespace pf

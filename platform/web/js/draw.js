@@ -275,12 +275,19 @@ mergeInto(LibraryManager.library, {
     // One part of the picture: its device pixels cleared and drawn the way a
     // whole frame draws them, inside a clip on whole pixels so nothing
     // outside changes.
-    var open = false;
+    // Between parts the context is back at the identity transform; `unit`
+    // tells whether it still is, as copies of kept bitmaps want it.
+    var open = false, unit = true;
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    var scaled = function() {
+      if (unit) ctx.setTransform(b.s, 0, 0, b.s, b.x, b.y);
+      unit = false;
+    };
     var begin = function(x0, y0, x1, y1, covered) {
       if (open) ctx.restore();
       open = true;
+      unit = true;
       ctx.save();
-      ctx.setTransform(1, 0, 0, 1, 0, 0);
       ctx.beginPath();
       ctx.rect(x0, y0, x1 - x0, y1 - y0);
       ctx.clip();
@@ -297,7 +304,6 @@ mergeInto(LibraryManager.library, {
         ctx.rect(b.x, b.y, vw, vh);
         ctx.clip();
       }
-      ctx.setTransform(b.s, 0, 0, b.s, b.x, b.y);
       PQDraw.size = 0;  // the font and the fill went with the restore
       PQDraw.fillStyle = null;
     };
@@ -313,14 +319,16 @@ mergeInto(LibraryManager.library, {
         if (keeps && u[i + 5] & 768 && (u[i + 6] !== u[i + 7] || !PQDraw.plain(b.s, shape, u[i + 8], f[i + 9], f[i + 10]))) {
           var e = (u[i + 5] & 256 ? PQDraw.kept : PQDraw.glide)(
               b, f[i + 1], f[i + 2], f[i + 3], f[i + 4], shape, u[i + 6], u[i + 7], u[i + 8], f[i + 9], f[i + 10]);
-          ctx.setTransform(1, 0, 0, 1, 0, 0);
+          if (!unit) ctx.setTransform(1, 0, 0, 1, 0, 0);
+          unit = true;
           ctx.drawImage(e.image, e.x0, e.y0);
-          ctx.setTransform(b.s, 0, 0, b.s, b.x, b.y);
         } else {
+          scaled();
           PQDraw.rect(ctx, b.s, f[i + 1], f[i + 2], f[i + 3], f[i + 4], shape, u[i + 6], u[i + 7], u[i + 8], f[i + 9], f[i + 10]);
         }
         i += 11;
       } else if (u[i] === 2) {
+        scaled();
         PQDraw.text(ctx, f[i + 1], f[i + 2], f[i + 4], f[i + 5], u[i + 6], u[i + 7]);
         i += 8;
       } else if (u[i] === 3) {
