@@ -154,29 +154,62 @@ bool Damage::Merge() {
   return total <= def_.fullShare * kCanvasW * kCanvasH;
 }
 
+// Command `before` of the kept list and `after` of the new one are the same
+// thing (nothing was added or removed between them): steady, moved or changed.
+void Damage::Pair(std::size_t before, std::size_t after, const DrawCmd& now) {
+  DrawCmd was = last_.cmds[before];  // as drawn
+  const Rect drawnBefore = was.rect;
+  was.rect = placed_[before];  // as it was
+  if (Same(was, now)) {
+    if (drawnBefore == now.rect) {
+      steady_[after] = kSteady;
+      return;
+    }
+    // It stopped where the grid had not put it: drawn where it is at last.
+    steady_[after] = kChanged;
+  } else if (SameButPlace(was, now)) {
+    Rect& r = drawn_[after];
+    if (step_ > 0) {
+      r.x = std::round(r.x / step_) * step_;
+      r.y = std::round(r.y / step_) * step_;
+    }
+    steady_[after] = kMoved;
+    if (r == drawnBefore) return;  // not at the next step yet: nothing to draw
+  } else {
+    steady_[after] = kChanged;
+  }
+  DrawCmd from = was, to = now;
+  from.rect = drawnBefore;
+  to.rect = drawn_[after];
+  AddChange(from, to);
+}
+
 void Damage::Update(const DrawList& list, float pixelsPerUnit) {
   margin_ = def_.marginPixels / std::max(pixelsPerUnit, 1e-3f);
+  step_ = def_.snapPixels / std::max(pixelsPerUnit, 1e-3f);
   rects_.clear();
   steady_.assign(list.cmds.size(), kChanged);
+  drawn_.clear();
+  for (const DrawCmd& c : list.cmds) drawn_.push_back(c.rect);
   full_ = !valid_;
   if (!full_) {
     const auto& a = last_.cmds;
     const auto& b = list.cmds;
     const std::size_t n = a.size(), m = b.size();
+    auto same = [&](std::size_t i, std::size_t j) {
+      DrawCmd was = a[i];
+      was.rect = placed_[i];
+      return Same(was, b[j]);
+    };
     std::size_t p = 0, s = 0;
-    while (p < n && p < m && Same(a[p], b[p])) steady_[p++] = kSteady;
-    while (s < n - p && s < m - p && Same(a[n - 1 - s], b[m - 1 - s])) steady_[m - 1 - s++] = kSteady;
+    while (p < n && p < m && same(p, p)) ++p;
+    while (s < n - p && s < m - p && same(n - 1 - s, m - 1 - s)) ++s;
+    for (std::size_t i = 0; i < p; ++i) Pair(i, i, b[i]);
+    for (std::size_t k = 0; k < s; ++k) Pair(n - 1 - k, m - 1 - k, b[m - 1 - k]);
     // Between the common head and tail: pairs where nothing was added or
     // removed (things that moved or changed colour), else all of both.
     if (n == m) {
-      for (std::size_t i = p; i < n - s; ++i) {
-        if (Same(a[i], b[i])) {
-          steady_[i] = kSteady;
-        } else {
-          steady_[i] = SameButPlace(a[i], b[i]) ? kMoved : kChanged;
-          AddChange(a[i], b[i]);
-        }
-      }
+      for (std::size_t i = p; i < n - s; ++i) Pair(i, i, b[i]);
     } else {
       for (std::size_t i = p; i < n - s; ++i) Add(a[i]);
       for (std::size_t i = p; i < m - s; ++i) Add(b[i]);
@@ -191,6 +224,11 @@ void Damage::Update(const DrawList& list, float pixelsPerUnit) {
 void Damage::Keep(const DrawList& list) {
   const std::size_t n = list.cmds.size();
   last_.cmds.assign(list.cmds.begin(), list.cmds.end());
+  placed_.clear();
+  for (std::size_t i = 0; i < n; ++i) {
+    placed_.push_back(last_.cmds[i].rect);
+    last_.cmds[i].rect = drawn_[i];
+  }
   texts_.resize(n);
   sprites_.resize(n);
   // Assigning into the kept strings reuses their storage: no allocation in a steady frame.

@@ -19,6 +19,10 @@ struct DamageDef {
   float fullShare = 0.5f;       // above this share of the canvas one full redraw is cheaper
   float mergeSlackPixels = 48;  // two rectangles this close (output pixels) are drawn as one
   bool ringBands = true;        // a moving ring leaves what shows through its hole alone
+  // Things on the move are drawn on a grid of this many output pixels (0:
+  // where they are), so a slow one is drawn again only when it reaches the
+  // next step; once it stops it is drawn where it is.
+  float snapPixels = 0;
 };
 
 // Where a frame's picture differs from the one before: canvas rectangles
@@ -30,8 +34,9 @@ class Damage {
  public:
   explicit Damage(DamageDef def = {}) : def_(def) {}
 
-  // Compares `list` with the one of the previous call and keeps a copy of it.
-  // `pixelsPerUnit` (output pixels per canvas pixel) sizes the margins.
+  // Compares `list` with the one of the previous call and keeps a copy of it
+  // as it is to be drawn (last()). `pixelsPerUnit` (output pixels per canvas
+  // pixel) sizes the margins and the grid.
   void Update(const DrawList& list, float pixelsPerUnit);
   // The next Update reports the whole canvas: the kept picture was lost.
   void Invalidate() { valid_ = false; }
@@ -44,7 +49,7 @@ class Damage {
   // before (false throughout a full frame): still things can be kept drawn.
   bool Steady(std::size_t i) const { return i < steady_.size() && steady_[i] == kSteady; }
   // Whether it is the same as in the frame before but for its place: a thing
-  // moving across the screen, likely to go on moving.
+  // moving across the screen, likely to go on moving (drawn again or not).
   bool Moved(std::size_t i) const { return i < steady_.size() && steady_[i] == kMoved; }
 
   // Everything the command may touch, margins included: a command whose
@@ -54,7 +59,9 @@ class Damage {
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
   }
 
-  // The last list, owning its texts and sprites: what restores the whole picture.
+  // The last list as it is to be drawn (moving things on their grid),
+  // owning its texts and sprites: what back-ends draw, and what restores the
+  // whole picture.
   const DrawList& last() const { return last_; }
 
  private:
@@ -65,6 +72,7 @@ class Damage {
   void Add(const DrawCmd& c);
   void AddChange(const DrawCmd& before, const DrawCmd& after);
   bool Merge();
+  void Pair(std::size_t before, std::size_t after, const DrawCmd& now);
   void Keep(const DrawList& list);
 
   DamageDef def_;
@@ -74,6 +82,9 @@ class Damage {
   enum : unsigned char { kChanged, kSteady, kMoved };
   std::vector<unsigned char> steady_;  // kChanged, kSteady or kMoved, by command
   DrawList last_;
+  std::vector<Rect> placed_;  // where the kept commands really are (last_ may hold them on the grid)
+  std::vector<Rect> drawn_;   // this frame's rectangles as drawn
+  float step_ = 0;            // of the grid, canvas pixels
   std::vector<std::string> texts_;
   std::vector<Sprite> sprites_;
 };

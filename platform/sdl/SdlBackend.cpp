@@ -17,6 +17,14 @@ constexpr SDL_Color kCanvasBackground{0, 0, 0, 255};
 
 int Round(float v) { return int(std::lround(v)); }
 
+// Moving things on whole output pixels: a slow one, a fraction of a pixel a
+// frame, is then drawn again only when it has gone a pixel further.
+DamageDef PartsDef() {
+  DamageDef d;
+  d.snapPixels = 1;
+  return d;
+}
+
 }  // namespace
 
 struct SdlBackend::Impl {
@@ -31,7 +39,7 @@ struct SdlBackend::Impl {
   // shows only what changed; elsewhere every changed frame is drawn whole and
   // swapped in, and a frame that changed nothing is not drawn at all.
   sdl::SubBufferCopy subBuffer;
-  Damage damage;
+  Damage damage{PartsDef()};
   std::vector<SDL_Rect> shown;  // output pixels redrawn this frame
   std::vector<Rect> bounds;     // of this frame's commands
   bool presented = false;
@@ -260,17 +268,17 @@ void SdlBackend::Present(const DrawList& list) {
   bool swapped = false;
   if (m.subBuffer.available() && !m.resized) {
     if (m.damage.full()) {
-      m.DrawAll(list);
+      m.DrawAll(m.damage.last());
       m.shown.assign(1, SDL_Rect{0, 0, m.outW, m.outH});
     } else if (!m.damage.none()) {
-      m.DrawChanges(list);
+      m.DrawChanges(m.damage.last());
     }
     if (!m.damage.none()) {
       SDL_RenderFlush(m.renderer);  // SDL batches; the copy must see the drawing
       for (const SDL_Rect& area : m.shown) m.subBuffer.Copy(area, m.outH);
     }
   } else if (!m.damage.none() || m.resized) {
-    m.DrawAll(list);
+    m.DrawAll(m.damage.last());
     SDL_RenderPresent(m.renderer);
     swapped = true;
     if (std::exchange(m.resized, false) && m.subBuffer.available()) m.damage.Invalidate();

@@ -52,10 +52,12 @@ WebBackend::WebBackend() { popquiz_page_start(); }
 
 // Every part of a frame costs a round of canvas calls, while copying kept
 // pixels costs little: fewer, larger parts than a back-end that pays for
-// every pixel.
+// every pixel. Moving things go on whole device pixels (a third of a CSS
+// pixel on a phone), so a slow one is drawn again only a pixel further.
 DamageDef WebBackend::PartsDef() {
   DamageDef d;
   d.maxRects = 6;
+  d.snapPixels = 1;
   return d;
 }
 
@@ -110,24 +112,25 @@ void WebBackend::Present(const DrawList& list) {
   const float ppu = std::max(std::fabs(scale), 1e-3f);
   damage_.Update(list, ppu);
   if (damage_.none()) return;  // the canvas keeps showing this very picture
+  const DrawList& drawn = damage_.last();
   words_.clear();
   if (damage_.full()) {
     words_.push_back(kWhole);
-    for (std::size_t i = 0; i < list.cmds.size(); ++i) Emit(list.cmds[i], i);
+    for (std::size_t i = 0; i < drawn.cmds.size(); ++i) Emit(drawn.cmds[i], i);
   } else {
     bounds_.clear();
-    for (const DrawCmd& c : list.cmds) bounds_.push_back(damage_.Bounds(c));
+    for (const DrawCmd& c : drawn.cmds) bounds_.push_back(damage_.Bounds(c));
     for (const Rect& d : damage_.rects()) {
       // The area drawn is d rounded out to device pixels: up to one more on each side.
       const float pad = 1 / ppu;
       const Rect reach{d.x - pad, d.y - pad, d.w + 2 * pad, d.h + 2 * pad};
       std::size_t from = 0;
       bool covered = false;
-      for (std::size_t i = list.cmds.size(); i-- > 0 && !covered;)
-        if (Covers(list.cmds[i], reach)) from = i, covered = true;
+      for (std::size_t i = drawn.cmds.size(); i-- > 0 && !covered;)
+        if (Covers(drawn.cmds[i], reach)) from = i, covered = true;
       words_.insert(words_.end(), {kArea, Bits(d.x), Bits(d.y), Bits(d.w), Bits(d.h), covered ? 1u : 0u});
-      for (std::size_t i = from; i < list.cmds.size(); ++i)
-        if (Damage::Overlap(bounds_[i], d)) Emit(list.cmds[i], i);
+      for (std::size_t i = from; i < drawn.cmds.size(); ++i)
+        if (Damage::Overlap(bounds_[i], d)) Emit(drawn.cmds[i], i);
     }
   }
   popquiz_draw(words_.data(), int(words_.size()));

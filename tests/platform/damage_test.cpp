@@ -212,7 +212,10 @@ class Cells {
   std::vector<std::uint64_t> cells_ = std::vector<std::uint64_t>(kW * kH);
 };
 
-TEST(DamageModel, RedrawingTheDamageGivesTheWholeFrameOverRandomFrames) {
+// Moving things drawn on a grid (snap > 0) or where they are.
+class DamageModel : public ::testing::TestWithParam<float> {};
+
+TEST_P(DamageModel, RedrawingTheDamageGivesTheWholeFrameOverRandomFrames) {
   const unsigned seed = std::random_device{}();
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 rng(seed);
@@ -226,7 +229,9 @@ TEST(DamageModel, RedrawingTheDamageGivesTheWholeFrameOverRandomFrames) {
                               : Line(words[std::size_t(i) % words.size()], pick(0, 900), pick(0, 1800)));
     if (i % 4 == 1) list.cmds.back().sprite = &ring;  // film reels, moving over what shows through them
   }
-  pf::Damage damage;
+  pf::DamageDef def;
+  def.snapPixels = GetParam();
+  pf::Damage damage(def);
   Cells kept;
   for (int frame = 0; frame < 300; ++frame) {
     // A few things move, change or come and go, as on a screen with a floating background.
@@ -245,15 +250,44 @@ TEST(DamageModel, RedrawingTheDamageGivesTheWholeFrameOverRandomFrames) {
       }
     }
     damage.Update(list, pick(0.3f, 3));
+    const pf::DrawList& drawn = damage.last();
     if (damage.full()) {
-      kept.Paint(list, nullptr, nullptr);
+      kept.Paint(drawn, nullptr, nullptr);
     } else {
-      for (const pf::Rect& r : damage.rects()) kept.Paint(list, &damage, &r);
+      for (const pf::Rect& r : damage.rects()) kept.Paint(drawn, &damage, &r);
     }
     Cells whole;
-    whole.Paint(list, nullptr, nullptr);
+    whole.Paint(drawn, nullptr, nullptr);
     ASSERT_TRUE(kept == whole) << "frame " << frame;
+    for (std::size_t i = 0; i < list.cmds.size(); ++i) {
+      const pf::Rect& at = drawn.cmds[i].rect;
+      ASSERT_LE(std::fabs(at.x - list.cmds[i].rect.x) + std::fabs(at.y - list.cmds[i].rect.y), 20.f)
+          << "drawn far from where it is: command " << i;
+    }
   }
+}
+
+INSTANTIATE_TEST_SUITE_P(Grids, DamageModel, ::testing::Values(0.f, 0.5f, 4.f));
+
+TEST_F(DamageTest, ASlowThingIsDrawnAgainAtEachStepAndWhereItStops) {
+  pf::DamageDef def;
+  def.snapPixels = 1;
+  pf::Damage snapped(def);
+  list.cmds = {Box(0, 0, 1080, 1920), Box(100.f, 100.f, 50, 50, {1, 1, 1, 0.1f})};
+  snapped.Update(list, 1.f);
+  int drawnAgain = 0;
+  for (int f = 0; f < 10; ++f) {
+    list.cmds[1].rect.y += 0.25f;  // a quarter of an output pixel a frame
+    snapped.Update(list, 1.f);
+    drawnAgain += snapped.none() ? 0 : 1;
+    EXPECT_EQ(snapped.last().cmds[1].rect.y, std::round(list.cmds[1].rect.y));
+  }
+  EXPECT_LE(drawnAgain, 3) << "2.5 pixels in ten frames: a new picture at each whole pixel";
+  snapped.Update(list, 1.f);  // it stopped at 102.5
+  EXPECT_FALSE(snapped.none());
+  EXPECT_EQ(snapped.last().cmds[1].rect.y, 102.5f);
+  snapped.Update(list, 1.f);
+  EXPECT_TRUE(snapped.none());
 }
 
 }  // namespace
