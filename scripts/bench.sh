@@ -163,11 +163,13 @@ for name in menu level survival; do
   pairs=$(grep "^idle web $name round" "$out/idle-web.txt" | awk '{ print $8 }' | paste - - | awk '{ printf "%.2f ", $1 / $2 }')
   r=$(echo "$pairs" | tr ' ' '\n' | grep . | median)
   label=$(case $name in menu) echo "main menu" ;; level) echo "level run" ;; survival) echo "survival" ;; esac)
-  web_rows+="| $label | $(pick task-ms 1) | $(pick task-ms 2) | **$(printf '%.2f' "$r")×** | $pairs| $(pick script-ms 1) / $(pick script-ms 2) | $(pick chromium-cpu-ms 1) / $(pick chromium-cpu-ms 2) |"$'\n'
+  fps() { grep "^idle web $name round .* $1:" "$out/idle-web.txt" | awk '{ for (i = 1; i < NF; i++) if ($i == "frames") f = $(i + 1); else if ($i == "seconds") t = $(i + 1); print f / t }' | median; }
+  web_rows+="| $label | $(pick task-ms 1) | $(pick task-ms 2) | **$(printf '%.2f' "$r")×** | $pairs| $(pick script-ms 1) / $(pick script-ms 2) | $(pick chromium-cpu-ms 1) / $(pick chromium-cpu-ms 2) | $(printf '%.0f' "$(fps game)") / $(printf '%.0f' "$(fps bare)") |"$'\n'
   web_worst=$(awk -v a="$r" -v b="$web_worst" 'BEGIN { print (a > b ? a : b) }')
 done
 budget_bytes=$(grep '^first visit' "$out/budget.txt" | sed 's/.*= //')
 budget_frame=$(grep '^first frame over' "$out/budget.txt" | sed 's/^first frame over //')
+budget_verdict=$(grep '^budgets:' "$out/budget.txt" | sed 's/^budgets: //')
 
 tmpfs=$(df -T "${TMPDIR:-/tmp}" | awk 'NR == 2 { print $2 }')
 block=$(cat <<EOF
@@ -283,8 +285,8 @@ DevTools protocol's \`Performance.getMetrics\`; ScriptDuration and the CPU of
 all of Chromium's processes (\`SystemInfo.getProcessInfo\`) are shown beside
 it, so work that only moved to another thread would show.
 
-| screen | game ms | bare ms | ratio | pairs | script ms, game / bare | all processes ms, game / bare |
-|---|---|---|---|---|---|---|
+| screen | game ms | bare ms | ratio | pairs | script ms, game / bare | all processes ms, game / bare | frames a second, game / bare |
+|---|---|---|---|---|---|---|---|
 ${web_rows}
 Worst: $(printf '%.2f' "$web_worst")× — $(verdict "$web_worst" 1.5) (1.5×).
 
@@ -293,8 +295,9 @@ Worst: $(printf '%.2f' "$web_worst")× — $(verdict "$web_worst" 1.5) (1.5×).
 \`$budget_cmd\` (the served site, gzip-compressed as the server sends it; cold
 visits in Chromium at the phone's size):
 
-- first visit: $budget_bytes — budget 300 KB
-- first frame: $budget_frame — budget 400 ms
+- first visit's download: $budget_bytes
+- navigation to the first drawn frame, over $budget_frame
+- verdict: $budget_verdict
 <!-- bench:end -->
 EOF
 )

@@ -345,7 +345,7 @@ mergeInto(LibraryManager.library, {
       }
     }
     if (open) ctx.restore();
-    if (++PQDraw.frame % 60 === 0 || PQDraw.keptPixels > 16e6) PQDraw.sweep(PQDraw.keptPixels > 16e6);
+    if (++PQDraw.frame % 60 === 0 || PQDraw.keptPixels > 8e6) PQDraw.sweep(PQDraw.keptPixels > 8e6);
     // Read by the load-time benchmark.
     if (!window.popquizFirstFrame) window.popquizFirstFrame = performance.now();
   },
