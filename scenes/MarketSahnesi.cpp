@@ -26,13 +26,13 @@ void MarketSahnesi(pf::Engine& e, Varliklar& v) {
   odullu._ses = &servis.Add<pf::AudioSource>(&v.ses.tik);
   auto& reklam = ortak::Dugme(kok, "Reklam", {170, 1180, 740, 220}, v.anaButon,
                               {"Reklam izle: +20 altın", "Watch an advert: +20 gold", "Mira un anuncio: +20 de oro",
-                               "Regarde une pub : +20 or"},
+                               "Regarde une pub\u202f: +20 or"},
                               64);
   reklam.bind(odullu, &Odullu::ReklamGoster);
 
   ortak::Yazi(kok, "Ipucu", {120, 860, 840, 220}, 48,
               {"Jokerler altınla alınır: pas 50, yarı yarıya 25.", "Jokers cost gold: skip 50, fifty-fifty 25.",
                "Los comodines cuestan oro: saltar 50, cincuenta por ciento 25.",
-               "Les jokers coûtent de l’or : passer 50, cinquante-cinquante 25."},
+               "Les jokers coûtent de l’or\u202f: passer 50, cinquante-cinquante 25."},
               renk::kSoluk);
 }

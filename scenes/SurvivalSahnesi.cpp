@@ -55,8 +55,8 @@ void SurvivalSahnesi(pf::Engine& e, Varliklar& v) {
     s.cevapButonlari.push_back(&btn);
   }
 
-  auto& yanlis =
-      SonPanel(kok, "YanlışPanel", v, menu, {"Yanlış!", "Wrong!", "¡Incorrecto!", "Mauvaise réponse !"}, renk::kYanlis);
+  auto& yanlis = SonPanel(kok, "YanlışPanel", v, menu, {"Yanlış!", "Wrong!", "¡Incorrecto!", "Mauvaise réponse\u202f!"},
+                          renk::kYanlis);
   auto& bitti = SonPanel(kok, "BittiPanel", v, menu, {"Oyun bitti", "Game over", "Fin del juego", "Partie terminée"},
                          renk::kAltin);
   s.YanlışPanel = &yanlis;
