@@ -138,6 +138,7 @@ void Engine::Frame(double dt) {
     if (c.object().doomed()) return;
     Guard(&c, name.c_str(), [&] { c.RunOperation(name); });
   });
+  store_->Tick();
   CarryOutDestroys();
   LoadPendingScene();
   Draw();
