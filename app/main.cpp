@@ -22,6 +22,7 @@
 #include "platform/sim/SimGameServices.h"
 #include "platform/sqlite/SqliteScoreTable.h"
 #include "platform/sqlite/SqliteStore.h"
+#include "progress/RecordGuard.h"
 #include "scenes/Sahneler.h"
 
 namespace {
@@ -68,13 +69,28 @@ std::string RecordPath(pf::Store& s) {
   return sq && sq->persistent() ? sq->path() : std::string();
 }
 
+// Store problems go to stderr at once and to the game's log once it exists.
+std::function<void(const std::string&)> Reporter(pf::DebugLog*& logSink) {
+  return [&logSink](const std::string& line) {
+    std::fprintf(stderr, "popquiz: %s\n", line.c_str());
+    if (logSink) logSink->Write(line);
+  };
+}
+
 std::unique_ptr<pf::Store> OpenStore(const Options& o, bool memoryByDefault, pf::DebugLog*& logSink) {
   if (o.dataDir.empty() && memoryByDefault) return std::make_unique<pf::MemoryStore>();
   std::string dir = o.dataDir.empty() ? pf::DefaultDataDir("popquiz") : o.dataDir;
-  return pf::SqliteStore::Open(dir, [&logSink](const std::string& line) {
-    std::fprintf(stderr, "popquiz: %s\n", line.c_str());
-    if (logSink) logSink->Write(line);
-  });
+  return pf::SqliteStore::Open(dir, Reporter(logSink));
+}
+
+// At exit every value gets a last, bounded chance to reach the disk; what
+// still cannot is named, so the player knows what this session lost.
+void FlushAtExit(pf::Store& store, pf::DebugLog*& logSink) {
+  std::vector<std::string> unsaved = store.Flush(2.0);
+  if (unsaved.empty()) return;
+  std::string keys;
+  for (auto& k : unsaved) keys += (keys.empty() ? "" : ", ") + k;
+  Reporter(logSink)("these values could not be saved before exit: " + keys);
 }
 
 pf::EngineDef Def(pf::Backend& b, pf::Store& s, const Options& o) {
@@ -89,8 +105,9 @@ pf::EngineDef Def(pf::Backend& b, pf::Store& s, const Options& o) {
 int RunHeadless(const Options& o) {
   pf::DebugLog* sink = nullptr;
   auto store = OpenStore(o, true, sink);
+  RecordGuard guard(*store, Reporter(sink));
   pf::HeadlessBackend backend;
-  pf::Engine engine(Def(backend, *store, o));
+  pf::Engine engine(Def(backend, guard, o));
   sink = &engine.log();
   Online online(engine, o, RecordPath(*store));
   Varliklar varliklar;
@@ -98,7 +115,9 @@ int RunHeadless(const Options& o) {
   pf::Automation driver(engine, backend);
   pf::AddSimCommands(driver, &online.ads, &online.services);
   driver.Settle();
-  return driver.Run(std::cin, std::cout);
+  int status = driver.Run(std::cin, std::cout);
+  FlushAtExit(guard, sink);
+  return status;
 }
 
 #if POPQUIZ_DESKTOP
@@ -117,7 +136,8 @@ int RunDesktop(const Options& o) {
   }
   pf::DebugLog* sink = nullptr;
   auto store = OpenStore(o, false, sink);
-  pf::Engine engine(Def(*backend, *store, o));
+  RecordGuard guard(*store, Reporter(sink));
+  pf::Engine engine(Def(*backend, guard, o));
   sink = &engine.log();
   engine.log().echo = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
   engine.app().openLink = [&engine](const std::string& url) {
@@ -134,12 +154,16 @@ int RunDesktop(const Options& o) {
     last = now;
     engine.SetWindowAspect(backend->CanvasAspectOfWindow());
     engine.Frame(dt);
+    // A minimised window gets no vsync to pace it; a paused game waits for
+    // input instead of spinning.
+    if (engine.suspended()) backend->WaitForInput(0.1);
     if (o.firstFrameExit) {
       std::printf("first-frame-ms %.1f\n", ProcessAgeMs());
       std::fflush(stdout);
       return 0;
     }
   }
+  FlushAtExit(guard, sink);
   return 0;
 }
 #else

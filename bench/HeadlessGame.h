@@ -11,12 +11,13 @@
 #include "platform/sim/SimAds.h"
 #include "platform/sim/SimGameServices.h"
 #include "progress/Kayit.h"
+#include "progress/RecordGuard.h"
 #include "scenes/Sahneler.h"
 
 // The game as `popquiz --headless` builds it, but with the simulated online
 // clients of the desktop game, so their per-frame hooks count in the cost.
 struct HeadlessGame {
-  HeadlessGame() : engine(Def(backend, store)), driver(engine, backend) {
+  HeadlessGame() : engine(Def(backend, guard)), driver(engine, backend) {
     engine.SetAds(&ads);
     engine.SetGameServices(&services);
   }
@@ -61,6 +62,7 @@ struct HeadlessGame {
 
   pf::HeadlessBackend backend;
   pf::MemoryStore store;
+  RecordGuard guard{store, nullptr};
   pf::Engine engine;
   pf::Automation driver;
   pf::OverlayHost host{engine};

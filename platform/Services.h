@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -14,13 +15,26 @@ namespace pf {
 
 class AudioOut;
 
-// Persistent integers by key; 0 when a key was never stored.
+// Persistent integers by key. Back-ends keep to what the medium can hold:
+// a value that is not an integer is absent; one beyond 32 bits is handed on
+// as it is, so that whoever knows the key's range can judge it.
 class Store {
  public:
   virtual ~Store() = default;
-  virtual int Get(std::string_view key) = 0;
+  virtual std::optional<std::int64_t> Find(std::string_view key) = 0;
+  // 0 when absent or beyond 32 bits: a caller of Get never sees a wrapped value.
+  int Get(std::string_view key) {
+    auto v = Find(key);
+    return v && *v >= INT32_MIN && *v <= INT32_MAX ? static_cast<int>(*v) : 0;
+  }
   virtual void Set(std::string_view key, int value) = 0;
-  virtual std::vector<std::pair<std::string, int>> All() = 0;
+  virtual std::vector<std::pair<std::string, std::int64_t>> All() = 0;
+  // Once a frame, after the frame's game code: writes that could not be
+  // made when they were set get another try here.
+  virtual void Tick() {}
+  // At exit: tries for at most `maxSeconds` to save what is still unsaved and
+  // returns the keys that could not be.
+  virtual std::vector<std::string> Flush(double /*maxSeconds*/) { return {}; }
 };
 
 // A line sink without severities. Lines are kept until taken, and echoed

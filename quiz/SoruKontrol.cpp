@@ -101,7 +101,7 @@ void SoruKontrol::CevapKontrol(std::string cevap) {
     }
     ++skor;
     SkorKayit();
-    altinSayisi += 2;
+    altinSayisi = kayit::AltinEkle(altinSayisi, 2);
     AltinKayit();
     ButonlarıAcKapat("k");
     Efektler("d", cevap);

@@ -34,9 +34,9 @@ void SoruKontrol::SoruGec() {
   ++skor;
   SkorKayit();
   ++kacSoruSorduk;
-  altinSayisi -= kPasFiyati;
+  altinSayisi = kayit::AltinEkle(altinSayisi, -kPasFiyati);
   AltinKayit();
-  altinSayisi += 2;
+  altinSayisi = kayit::AltinEkle(altinSayisi, 2);
   AltinKayit();
   ButonlarıAcKapat("k");
   Efektler("d", std::string((*dogruCevaplar)[kacinciSoru]));
@@ -51,7 +51,7 @@ void SoruKontrol::CevapEle() {
     YetersizAltınGoster();
     return;
   }
-  altinSayisi -= kYariYariyaFiyati;
+  altinSayisi = kayit::AltinEkle(altinSayisi, -kYariYariyaFiyati);
   AltinKayit();
   std::string dogru((*dogruCevaplar)[kacinciSoru]);
   std::vector<pf::Button*> silinenler;
@@ -77,7 +77,7 @@ void SoruKontrol::OdulluReklam(std::string gosterVeyaOdulVer) {
   if (gosterVeyaOdulVer == "g") {
     if (odulluReklam) odulluReklam->ReklamGoster();
   } else if (gosterVeyaOdulVer == "o") {
-    altinSayisi += kOdul;
+    altinSayisi = kayit::AltinEkle(altinSayisi, kOdul);
     ctx().store().Set(kayit::kAltin, altinSayisi);
     altinText->SetText(std::to_string(altinSayisi));
   }

@@ -41,5 +41,5 @@ void Odullu::HandleUserEarnedReward(pf::RewardedAd*, const pf::Reward&) {
 
 void Odullu::AltinVer() {
   auto& store = ctx().store();
-  store.Set(kayit::kAltin, store.Get(kayit::kAltin) + kOdul);
+  store.Set(kayit::kAltin, kayit::AltinEkle(store.Get(kayit::kAltin), kOdul));
 }

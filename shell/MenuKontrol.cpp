@@ -6,8 +6,11 @@
 
 void MenuKontrol::Start() {
   if (!ilkAcilisYonlendirmesi) return;
-  if (ctx().store().Get(kayit::kDil) > 0) return;
-  ctx().store().Set(kayit::kAltin, 100);
+  auto& store = ctx().store();
+  if (store.Get(kayit::kDil) > 0) return;
+  // The welcome gold is for a new player only: a record that lost its
+  // language (a bad value, a hand edit) keeps the balance it has.
+  if (!store.Find(kayit::kAltin)) store.Set(kayit::kAltin, 100);
   ctx().scenes().Load(sahne::kDilSecimi);
 }
 

@@ -18,6 +18,7 @@
 #include "platform/sim/SimGameServices.h"
 #include "platform/web/WebBackend.h"
 #include "platform/web/WebStore.h"
+#include "progress/RecordGuard.h"
 #include "scenes/Sahneler.h"
 
 extern "C" {
@@ -65,7 +66,8 @@ pf::SimServicesDef ServicesDef() {
 // Everything the page runs, in the order the desktop builds it. It lives as
 // long as the page.
 struct Game {
-  pf::web::WebStore store;
+  pf::web::WebStore disk;
+  RecordGuard store{disk, [](const std::string& line) { std::printf("%s\n", line.c_str()); }};
   pf::WebBackend backend;
   pf::Engine engine{Def(backend, store)};
   pf::OverlayHost host{engine};

@@ -10,6 +10,7 @@
 #include "platform/Image.h"
 #include "platform/Label.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "platform/headless/InputCommands.h"
 
 namespace pf {
 
@@ -41,7 +42,9 @@ json Tree(Engine& engine) {
 
 }  // namespace
 
-Automation::Automation(Engine& engine, HeadlessBackend& backend) : engine_(engine), backend_(backend) {}
+Automation::Automation(Engine& engine, HeadlessBackend& backend) : engine_(engine), backend_(backend) {
+  AddInputCommands(*this, engine);
+}
 
 void Automation::StepFrames(long frames) {
   for (long i = 0; i < frames && !engine_.app().quitRequested(); ++i) {
@@ -72,7 +75,7 @@ std::string Automation::Handle(const std::string& line, bool& done) {
                                   : "no visible object '" + rest + "'; see tree for what is on screen");
     } else {
       Rect r = o->ScreenRect();
-      engine_.InjectTap(r.x + r.w / 2, r.y + r.h / 2);
+      engine_.InjectPress(r.x + r.w / 2, r.y + r.h / 2);
       StepFrames(1);
       answer = {{"ok", true}};
     }

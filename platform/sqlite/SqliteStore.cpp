@@ -83,12 +83,8 @@ bool SqliteStore::LoadReadOnly() {
   bool ok = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK;
   sqlite3_stmt* q = nullptr;
   ok = ok && sqlite3_prepare_v2(db, "SELECT key, value FROM record", -1, &q, nullptr) == SQLITE_OK;
-  std::map<std::string, int, std::less<>> read;
-  int rc = SQLITE_DONE;
-  while (ok && (rc = sqlite3_step(q)) == SQLITE_ROW)
-    if (auto* k = reinterpret_cast<const char*>(sqlite3_column_text(q, 0)))
-      read[k] = static_cast<int>(sqlite3_column_int64(q, 1));
-  ok = ok && rc == SQLITE_DONE;
+  std::map<std::string, std::int64_t, std::less<>> read;
+  ok = ok && ReadRows(q, read) == SQLITE_DONE;
   sqlite3_finalize(q);
   sqlite3_close(db);
   if (ok) values_ = std::move(read);
@@ -129,11 +125,7 @@ bool SqliteStore::OpenDatabase(std::string& why) {
     why = std::string("notadb:") + sqlite3_errmsg(db_);
     return false;
   }
-  int rc;
-  while ((rc = sqlite3_step(q)) == SQLITE_ROW) {
-    auto* k = reinterpret_cast<const char*>(sqlite3_column_text(q, 0));
-    if (k) values_[k] = static_cast<int>(sqlite3_column_int64(q, 1));
-  }
+  int rc = ReadRows(q, values_);
   sqlite3_finalize(q);
   if (rc != SQLITE_DONE) {
     why = std::string(rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB ? "notadb:" : "io:") + sqlite3_errmsg(db_);
@@ -150,6 +142,22 @@ bool SqliteStore::OpenDatabase(std::string& why) {
   return true;
 }
 
+int SqliteStore::ReadRows(sqlite3_stmt* q, std::map<std::string, std::int64_t, std::less<>>& out) {
+  int rc;
+  while ((rc = sqlite3_step(q)) == SQLITE_ROW) {
+    auto* k = reinterpret_cast<const char*>(sqlite3_column_text(q, 0));
+    if (!k) continue;
+    // The column is declared INTEGER, but SQLite keeps whatever another
+    // program stored: text, a real, a blob. None of them is a value of ours.
+    if (sqlite3_column_type(q, 1) != SQLITE_INTEGER) {
+      Report(std::string("the record's value of ") + k + " is not an integer; it is ignored");
+      continue;
+    }
+    out[k] = sqlite3_column_int64(q, 1);
+  }
+  return rc;
+}
+
 void SqliteStore::Close() {
   if (upsert_) sqlite3_finalize(upsert_);
   upsert_ = nullptr;
@@ -159,9 +167,10 @@ void SqliteStore::Close() {
 
 SqliteStore::~SqliteStore() { Close(); }
 
-int SqliteStore::Get(std::string_view key) {
+std::optional<std::int64_t> SqliteStore::Find(std::string_view key) {
   auto it = values_.find(key);
-  return it == values_.end() ? 0 : it->second;
+  if (it == values_.end()) return std::nullopt;
+  return it->second;
 }
 
 int SqliteStore::Write(std::string_view key, int value) {
@@ -189,12 +198,12 @@ void SqliteStore::Set(std::string_view key, int value) {
   unsaved_.erase(std::string(key));
   // Writing works again: save what an earlier failure left only in memory.
   for (auto it = unsaved_.begin(); it != unsaved_.end();) {
-    if (Write(*it, values_[*it]) != SQLITE_DONE) break;
+    if (Write(*it, static_cast<int>(values_[*it])) != SQLITE_DONE) break;
     it = unsaved_.erase(it);
   }
   if (unsaved_.empty()) lastError_ = 0;
 }
 
-std::vector<std::pair<std::string, int>> SqliteStore::All() { return {values_.begin(), values_.end()}; }
+std::vector<std::pair<std::string, std::int64_t>> SqliteStore::All() { return {values_.begin(), values_.end()}; }
 
 }  // namespace pf

@@ -24,9 +24,9 @@ class SqliteStore : public Store {
   static std::unique_ptr<SqliteStore> Open(const std::string& dir, std::function<void(const std::string&)> report);
   ~SqliteStore() override;
 
-  int Get(std::string_view key) override;
+  std::optional<std::int64_t> Find(std::string_view key) override;
   void Set(std::string_view key, int value) override;
-  std::vector<std::pair<std::string, int>> All() override;
+  std::vector<std::pair<std::string, std::int64_t>> All() override;
   bool persistent() const { return db_ != nullptr; }
   const std::string& path() const { return path_; }
 
@@ -36,6 +36,9 @@ class SqliteStore : public Store {
   void Close();
   int Write(std::string_view key, int value);
   bool LoadReadOnly();
+  // Reads every row of `q` (key, value) into `out`; a value that is not an
+  // integer is reported and left out.
+  int ReadRows(sqlite3_stmt* q, std::map<std::string, std::int64_t, std::less<>>& out);
   void Report(const std::string& line) {
     if (report_) report_(line);
   }
@@ -44,7 +47,7 @@ class SqliteStore : public Store {
   std::function<void(const std::string&)> report_;
   sqlite3* db_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
-  std::map<std::string, int, std::less<>> values_;
+  std::map<std::string, std::int64_t, std::less<>> values_;
   std::set<std::string> unsaved_;  // set in memory while the disk refused them
   int lastError_ = 0;
 };

@@ -10,13 +10,17 @@
 #include "platform/MemoryStore.h"
 #include "platform/headless/Automation.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "progress/RecordGuard.h"
 #include "scenes/Sahneler.h"
 
 // The whole game on the headless back-end with an in-memory record, stepped
 // by hand one 1/60 s frame at a time.
 struct OyunDuzenegi {
   explicit OyunDuzenegi(std::uint32_t seed = 1, std::unique_ptr<pf::Store> s = nullptr)
-      : store(s ? std::move(s) : std::make_unique<pf::MemoryStore>()), engine(Def(seed)), driver(engine, backend) {
+      : disk(s ? std::move(s) : std::make_unique<pf::MemoryStore>()),
+        store(std::make_unique<RecordGuard>(*disk, [this](const std::string& l) { engine.log().Write(l); })),
+        engine(Def(seed)),
+        driver(engine, backend) {
     engine.SetAds(&reklamlar);
     engine.SetGameServices(&servisler);
   }
@@ -39,7 +43,7 @@ struct OyunDuzenegi {
     pf::Object* o = engine.Find(path);
     ASSERT_NE(o, nullptr) << "no visible object " << path;
     pf::Rect r = o->ScreenRect();
-    engine.InjectTap(r.x + r.w / 2, r.y + r.h / 2);
+    engine.InjectPress(r.x + r.w / 2, r.y + r.h / 2);
     Adim();
   }
   void Geri() {
@@ -66,7 +70,8 @@ struct OyunDuzenegi {
   SahteReklamlar reklamlar;
   SahteServisler servisler;
   pf::HeadlessBackend backend;
-  std::unique_ptr<pf::Store> store;
+  std::unique_ptr<pf::Store> disk;   // what a back-end would keep
+  std::unique_ptr<pf::Store> store;  // what the game reads: the same, range-checked
   pf::Engine engine;
   pf::Automation driver;
   // Made once per test program: synthesising the music is the slow part.

@@ -18,6 +18,7 @@
 #include "platform/sim/Overlay.h"
 #include "platform/sim/SimAds.h"
 #include "platform/sim/SimGameServices.h"
+#include "progress/RecordGuard.h"
 #include "quiz/SoruKontrol.h"
 #include "quiz/Survival.h"
 #include "scenes/Sahneler.h"
@@ -60,7 +61,7 @@ class Maymun {
   pf::EngineDef Def(std::uint32_t seed) {
     pf::EngineDef d;
     d.backend = &backend;
-    d.store = &store;
+    d.store = &guard;
     d.seed = seed;
     d.seeded = true;
     return d;
@@ -170,6 +171,7 @@ class Maymun {
 
   pf::HeadlessBackend backend;
   pf::MemoryStore store;
+  RecordGuard guard{store, nullptr};
   pf::MemoryScoreTable table;
   pf::Engine engine;
   pf::OverlayHost host;

@@ -28,7 +28,7 @@ TEST(MenuKontrol, ALanguagePickNeverResetsTheGold) {
   EXPECT_EQ(o.store->Get("altin"), 7);
 }
 
-TEST(MenuKontrol, BackAtFirstLaunchReturnsToTheLanguageScreenWithFreshGold) {
+TEST(MenuKontrol, BackAtFirstLaunchReturnsToTheLanguageScreenAndKeepsTheGold) {
   OyunDuzenegi o;
   o.Baslat();
   o.store->Set("altin", 3);
@@ -36,7 +36,7 @@ TEST(MenuKontrol, BackAtFirstLaunchReturnsToTheLanguageScreenWithFreshGold) {
   EXPECT_EQ(o.Sahne(), 0);
   o.Adim();
   EXPECT_EQ(o.Sahne(), 5);
-  EXPECT_EQ(o.store->Get("altin"), 100);
+  EXPECT_EQ(o.store->Get("altin"), 3) << "the welcome gold is only for a record without gold";
 }
 
 struct GeriDurumu {
