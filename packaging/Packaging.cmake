@@ -7,7 +7,7 @@ include(GNUInstallDirs)
 set(POPQUIZ_APP_ID "example.popquiz.PopQuiz" CACHE STRING
     "Reverse-DNS id of the desktop entry, the icon and the AppStream data")
 set(POPQUIZ_HOMEPAGE "https://popquiz.example/" CACHE STRING
-    "Home page of the package and the AppStream data, ending in /; screenshots/popquiz.png under it is docs/popquiz.png")
+    "Home page of the package and the AppStream data, ending in /; its screenshots/ is docs/screens/")
 
 # Debian keeps games in /usr/games (on everyone's PATH), not /usr/bin.
 set(POPQUIZ_INSTALL_BINDIR games CACHE STRING "Where the game is installed, under the install prefix")
