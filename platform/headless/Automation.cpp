@@ -42,13 +42,17 @@ json Tree(Engine& engine) {
 
 }  // namespace
 
-Automation::Automation(Engine& engine, HeadlessBackend& backend) : engine_(engine), backend_(backend) {
+Automation::Automation(Engine& engine, HeadlessBackend& backend)
+    : Automation(engine, [&backend] { backend.Advance(kFrameSeconds); }) {}
+
+Automation::Automation(Engine& engine, std::function<void()> beforeFrame)
+    : engine_(engine), beforeFrame_(std::move(beforeFrame)) {
   AddInputCommands(*this, engine);
 }
 
 void Automation::StepFrames(long frames) {
   for (long i = 0; i < frames && !engine_.app().quitRequested(); ++i) {
-    backend_.Advance(kFrameSeconds);
+    beforeFrame_();
     engine_.Frame(kFrameSeconds);
   }
 }
@@ -107,6 +111,16 @@ std::string Automation::Handle(const std::string& line, bool& done) {
               {"playing", engine_.audio().Playing(engine_.time())}};
   } else if (verb == "app") {
     answer = {{"ok", true}, {"links", engine_.app().links()}, {"quit", engine_.app().quitRequested()}};
+  } else if (verb == "screenshot") {
+    if (!screenshot) {
+      answer = Error("nothing is drawn without a window; run popquiz --automation without --headless");
+    } else if (rest.empty()) {
+      answer = Error("screenshot needs a file, e.g. screenshot /tmp/menu.bmp");
+    } else if (!screenshot(rest)) {
+      answer = Error("cannot write '" + rest + "' (is the folder there and writable?)");
+    } else {
+      answer = {{"ok", true}};
+    }
   } else if (verb == "quit") {
     done = true;
     answer = {{"ok", true}};

@@ -16,6 +16,13 @@ class HeadlessBackend;
 class Automation {
  public:
   Automation(Engine& engine, HeadlessBackend& backend);
+  // A window of a real back-end on the driver's clock: `beforeFrame` runs
+  // before each stepped frame (to follow the window's shape), and the frame
+  // then goes to the window as usual.
+  Automation(Engine& engine, std::function<void()> beforeFrame);
+  // Writes the last presented frame to a file, for "screenshot PATH"; left
+  // empty where nothing is drawn.
+  std::function<bool(const std::string& path)> screenshot;
   // Extra commands ("ads", "services") added by the layers that own them;
   // the handler gets the rest of the line and returns a JSON answer text.
   using Extension = std::function<std::string(const std::string& args)>;
@@ -32,7 +39,7 @@ class Automation {
 
  private:
   Engine& engine_;
-  HeadlessBackend& backend_;
+  std::function<void()> beforeFrame_;
   std::map<std::string, Extension> extensions_;
 };
 
