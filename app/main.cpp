@@ -105,6 +105,7 @@ pf::EngineDef Def(pf::Backend& b, pf::Store& s, const Options& o) {
 int RunHeadless(const Options& o) {
   pf::DebugLog* sink = nullptr;
   auto store = OpenStore(o, true, sink);
+  if (!store) return 1;  // another copy of the game holds the record
   RecordGuard guard(*store, Reporter(sink));
   pf::HeadlessBackend backend;
   pf::Engine engine(Def(backend, guard, o));
@@ -128,14 +129,16 @@ int RunDesktop(const Options& o) {
     std::fprintf(stderr, "popquiz: --window wants WIDTHxHEIGHT, e.g. 450x800 (got '%s')\n", o.window.c_str());
     return 2;
   }
+  // The record first: a second copy of the game says so without a window.
+  pf::DebugLog* sink = nullptr;
+  auto store = OpenStore(o, false, sink);
+  if (!store) return 1;
   std::string error;
   auto backend = pf::SdlBackend::Create(bd, error);
   if (!backend) {
     std::fprintf(stderr, "popquiz: %s\n", error.c_str());
     return 1;
   }
-  pf::DebugLog* sink = nullptr;
-  auto store = OpenStore(o, false, sink);
   RecordGuard guard(*store, Reporter(sink));
   pf::Engine engine(Def(*backend, guard, o));
   sink = &engine.log();
