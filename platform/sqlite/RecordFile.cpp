@@ -5,11 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <iterator>
+#include <string_view>
 
 namespace pf {
 
@@ -108,6 +111,9 @@ const char* ShortNameVfsName() {
 }
 
 constexpr char kShortPrefix[] = "/proc/self/fd/";
+// The files SQLite keeps beside a database, which belong with it: the
+// write-ahead log, its index, and a rollback journal another program left.
+constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
 
 }  // namespace
 
@@ -139,11 +145,13 @@ bool MakePrivateDirs(const std::string& dir, std::string& why) {
 
 std::optional<FileState> InspectRecordFile(const std::string& path, std::string& why) {
   FileState s;
-  bool walPresent = false, shmPresent = false;
-  off_t shmSize = 0;
-  if (!InspectOne(path, s.present, s.size, why) || !InspectOne(path + "-wal", walPresent, s.walSize, why) ||
-      !InspectOne(path + "-shm", shmPresent, shmSize, why))
-    return std::nullopt;
+  if (!InspectOne(path, s.present, s.size, why)) return std::nullopt;
+  for (const char* ext : kCompanions) {
+    bool present = false;
+    off_t size = 0;
+    if (!InspectOne(path + ext, present, size, why)) return std::nullopt;
+    if (ext == std::string_view("-wal")) s.walSize = size;
+  }
   return s;
 }
 
@@ -167,7 +175,9 @@ std::optional<std::string> MoveAside(const std::string& path, std::string& why) 
   };
   for (int n = 1; n < 10000; ++n) {
     std::string aside = n == 1 ? stem : stem + "-" + std::to_string(n);
-    if (taken(aside) || taken(aside + "-wal") || taken(aside + "-shm")) continue;
+    if (taken(aside) || std::any_of(std::begin(kCompanions), std::end(kCompanions),
+                                    [&](const char* ext) { return taken(aside + ext); }))
+      continue;
     // An exclusive rename: a bad file that appeared meanwhile is not replaced.
     if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) != 0) {
       if (errno == EEXIST) continue;
@@ -181,7 +191,7 @@ std::optional<std::string> MoveAside(const std::string& path, std::string& why) 
         return std::nullopt;
       }
     }
-    for (const char* ext : {"-wal", "-shm"})
+    for (const char* ext : kCompanions)
       if (!taken(aside + ext)) ::rename((path + ext).c_str(), (aside + ext).c_str());
     return aside;
   }

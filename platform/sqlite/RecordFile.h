@@ -28,17 +28,18 @@ struct FileState {
   off_t walSize = 0;  // 0 when there is no -wal file
 };
 
-// Looks at `path` and its -wal and -shm files without following links or
-// waiting on anything. Each must be absent or a regular file; a file open
-// to others is made the owner's alone. Nullopt with `why` set otherwise.
+// Looks at `path` and its -wal, -shm and -journal files without following
+// links or waiting on anything. Each must be absent or a regular file; a
+// file open to others is made the owner's alone. Nullopt with `why` set
+// otherwise.
 std::optional<FileState> InspectRecordFile(const std::string& path, std::string& why);
 
 // Creates `path` empty, owner only, unless something is already there.
 bool CreateRecordFile(const std::string& path, std::string& why);
 
-// Renames `path` and its -wal and -shm files to `path`.bad-SECONDS, with a
-// counter appended when that name is taken, so that no bad file ever
-// replaces another. Returns the new name of the database.
+// Renames `path`, and the files SQLite keeps beside it, to
+// `path`.bad-SECONDS, with a counter appended when that name is taken, so
+// that no bad file ever replaces another. Returns the new name of the database.
 std::optional<std::string> MoveAside(const std::string& path, std::string& why);
 
 // A file: URI that names the absolute `path` exactly, whatever it contains.

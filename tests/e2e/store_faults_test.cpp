@@ -244,6 +244,13 @@ TEST_F(StoreFaults, HostileOrDamagedRecordsAreKeptAsTheyWereAndNeverStopTheGame)
   auto kayit = [yaz](const std::string& degerler) {
     return yaz(std::string(kBizimTablo) + "INSERT INTO record VALUES " + degerler);
   };
+  // A good record with a named pipe where SQLite looks for a file beside it.
+  auto yanindaBoru = [kayit](const char* ek) {
+    return [kayit, ek](const fs::path& veri) {
+      kayit("('dil', 2)")(veri);
+      ASSERT_EQ(::mkfifo((veri / ("record.db" + std::string(ek))).c_str(), 0600), 0);
+    };
+  };
   const long long simdi = std::time(nullptr);
   std::string uzun = "data";
   for (int i = 0; i < 6; ++i) uzun += "/" + std::string(120, char('a' + i));
@@ -290,11 +297,12 @@ TEST_F(StoreFaults, HostileOrDamagedRecordsAreKeptAsTheyWereAndNeverStopTheGame)
        {"a directory"},
        Sonuc::Dokunulmaz},
       {"a named pipe for the write-ahead log",
-       [kayit](const fs::path& veri) {
-         kayit("('dil', 2)")(veri);
-         ASSERT_EQ(::mkfifo((veri / "record.db-wal").c_str(), 0600), 0);
-       },
+       yanindaBoru("-wal"),
        {"record.db-wal is a named pipe"},
+       Sonuc::Dokunulmaz},
+      {"a named pipe for a rollback journal",
+       yanindaBoru("-journal"),
+       {"record.db-journal is a named pipe"},
        Sonuc::Dokunulmaz},
       {"a recursive view named record",
        yaz("CREATE VIEW record AS WITH RECURSIVE r(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM r) "
