@@ -97,9 +97,7 @@ TEST_F(SqliteStoreTest, ADirectoryThatCannotBeMadeLeavesAWorkingSessionStore) {
 // The URI names the very file, whatever the path holds, and also when the
 // path starts with "//", which a URI would read as a host.
 TEST_F(SqliteStoreTest, AFileUriNamesAnyAbsolutePathExactly) {
-  for (const char* sub : {"plain", "100% sure? #1 & co", "a;b=c+d@e:f",
-                          "t\xc3\xbcrk\xc3\xa7"
-                          "e"}) {
+  for (const char* sub : {"plain", "100% sure? #1 & co", "a;b=c+d@e:f", "t\u00fcrk\u00e7e"}) {
     fs::create_directories(dir / sub);
     const std::string file = (dir / sub / "record.db").string();
     sqlite3* w = nullptr;
