@@ -106,6 +106,7 @@ pf::EngineDef Def(pf::Backend& b, pf::Store& s, const Options& o) {
 int RunHeadless(const Options& o) {
   pf::DebugLog* sink = nullptr;
   auto store = OpenStore(o, true, sink);
+  if (!store) return 1;  // another copy of the game holds the record
   RecordGuard guard(*store, Reporter(sink));
   pf::HeadlessBackend backend;
   pf::Engine engine(Def(backend, guard, o));
@@ -130,14 +131,16 @@ int RunDesktop(const Options& o) {
     return 2;
   }
   bd.vsync = !o.automation;  // a driven window draws as fast as the driver steps it
+  // The record first: a second copy of the game says so without a window.
+  pf::DebugLog* sink = nullptr;
+  auto store = OpenStore(o, false, sink);
+  if (!store) return 1;
   std::string error;
   auto backend = pf::SdlBackend::Create(bd, error);
   if (!backend) {
     std::fprintf(stderr, "popquiz: %s\n", error.c_str());
     return 1;
   }
-  pf::DebugLog* sink = nullptr;
-  auto store = OpenStore(o, false, sink);
   RecordGuard guard(*store, Reporter(sink));
   pf::Engine engine(Def(*backend, guard, o));
   sink = &engine.log();

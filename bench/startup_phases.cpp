@@ -73,6 +73,7 @@ int main(int argc, char** argv) {
   p.Mark("SDL, window, renderer, fonts, audio");
   auto report = [](const std::string& line) { std::fprintf(stderr, "startup_phases: %s\n", line.c_str()); };
   auto store = pf::SqliteStore::Open(argv[1], report);
+  if (!store) return 1;
   p.Mark("record (SQLite)");
   TimedBackend backend(*sdl);
   pf::EngineDef def;
