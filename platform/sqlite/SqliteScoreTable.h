@@ -35,6 +35,8 @@ class SqliteScoreTable : public ScoreTable {
  private:
   SqliteScoreTable() = default;
   bool OpenDatabase(std::string& why);
+  int TrimOnDisk(const std::string& board);  // an SQLite result code
+  void TrimAll();
   void Close();
   void Report(const std::string& line) {
     if (report_) report_(line);
@@ -45,6 +47,7 @@ class SqliteScoreTable : public ScoreTable {
   mutable std::mutex mutex_;
   sqlite3* db_ = nullptr;
   sqlite3_stmt* insert_ = nullptr;
+  sqlite3_stmt* trim_ = nullptr;
   int lastError_ = 0;
   std::vector<Row> rows_;  // oldest first
 };
