@@ -92,7 +92,7 @@ class TextureCache {
 };
 
 struct FontFiles {
-  std::string regular, bold;  // bold is empty when the family has none
+  std::string regular;
 };
 // Finds DejaVu Sans through fontconfig; false with a reason naming the package.
 bool FindFonts(FontFiles& out, std::string& error);
