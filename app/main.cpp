@@ -125,6 +125,7 @@ int RunHeadless(const Options& o) {
 #if POPQUIZ_DESKTOP
 int RunDesktop(const Options& o) {
   pf::SdlBackendDef bd;
+  bd.title = "Pop Quiz";
   if (std::sscanf(o.window.c_str(), "%dx%d", &bd.width, &bd.height) != 2 || bd.width < 90 || bd.height < 160 ||
       bd.width > 8192 || bd.height > 8192) {
     std::fprintf(stderr, "popquiz: --window wants WIDTHxHEIGHT, e.g. 450x800 (got '%s')\n", o.window.c_str());

@@ -43,7 +43,8 @@ class AudioOut {
 };
 
 // The narrow seam between the engine and a platform: events in, pixels and
-// sound out. A back-end knows nothing of any game.
+// sound out. A back-end knows nothing of any game; what it shows of one,
+// such as a window's title, comes in through its definition struct.
 class Backend {
  public:
   virtual ~Backend() = default;

@@ -33,8 +33,9 @@ struct EngineDef {
 };
 
 // Owns the objects of the loaded scenes and runs the frame:
-// (1) posted work, (2) input, (3) starts and updates, (4) due calls and the
-// store's retries, (5) destroys and the pending load, (6) draw.
+// (1) posted work, then the frame hooks, (2) input, (3) starts and updates,
+// (4) due calls and the store's retries, (5) destroys and the pending load,
+// (6) draw.
 class Engine {
  public:
   explicit Engine(const EngineDef& def);

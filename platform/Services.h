@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <random>
@@ -9,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/RecentLines.h"
 #include "platform/Types.h"
 
 namespace pf {
@@ -37,18 +39,20 @@ class Store {
   virtual std::vector<std::string> Flush(double /*maxSeconds*/) { return {}; }
 };
 
-// A line sink without severities. Lines are kept until taken, and echoed
-// to `echo` when one is set.
+// A line sink without severities. Lines are kept until taken (the newest
+// kKeptLines of them, for a game that nobody reads), and echoed to `echo`
+// when one is set.
 class DebugLog {
  public:
+  static constexpr std::size_t kKeptLines = 4096;
   void Write(std::string line);
   void Write(long long number) { Write(std::to_string(number)); }
-  std::vector<std::string> Take();
-  const std::vector<std::string>& lines() const { return lines_; }
+  std::vector<std::string> Take() { return lines_.Take(); }
+  const std::deque<std::string>& lines() const { return lines_.kept(); }
   std::function<void(const std::string&)> echo;
 
  private:
-  std::vector<std::string> lines_;
+  RecentLines lines_{kKeptLines, "lines"};
 };
 
 class Random {
@@ -62,14 +66,20 @@ class Random {
   std::mt19937 gen_;
 };
 
-// The global listener volume and every clip started, for tests and tools.
+// The global listener volume and the clips started, for tests and tools:
+// the names of the newest kKeptClips until taken, and what is still playing.
 class Audio {
  public:
+  static constexpr std::size_t kKeptClips = 1024;
+  // More at once than any screen starts; a loop started again and again
+  // must not pile up.
+  static constexpr std::size_t kMostPlaying = 64;
   explicit Audio(AudioOut& out) : out_(out) {}
   void SetListenerVolume(float volume);
   float ListenerVolume() const { return volume_; }
   void Play(const Clip& clip, bool loop, double now);
-  std::vector<std::string> TakePlayed();
+  std::vector<std::string> TakePlayed() { return played_.Take(); }
+  const std::deque<std::string>& played() const { return played_.kept(); }
   std::vector<std::string> Playing(double now) const;
 
  private:
@@ -80,22 +90,24 @@ class Audio {
   };
   AudioOut& out_;
   float volume_ = 1.f;
-  std::vector<std::string> played_;
+  RecentLines played_{kKeptClips, "clips"};
   std::vector<Started> started_;
 };
 
-// Quit and link requests; the back-end decides what they do.
+// Quit and link requests; the back-end decides what they do. The newest
+// kKeptLinks links asked for are kept for tests and tools.
 class App {
  public:
+  static constexpr std::size_t kKeptLinks = 64;
   std::function<void(const std::string&)> openLink;
   void Quit() { quitRequested_ = true; }
   void OpenLink(const std::string& url);
   bool quitRequested() const { return quitRequested_; }
-  const std::vector<std::string>& links() const { return links_; }
+  std::vector<std::string> links() const { return links_.Copy(); }
 
  private:
   bool quitRequested_ = false;
-  std::vector<std::string> links_;
+  RecentLines links_{kKeptLinks, "links"};
 };
 
 }  // namespace pf

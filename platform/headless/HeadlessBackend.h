@@ -9,7 +9,10 @@ namespace pf {
 class HeadlessBackend : public Backend, public AudioOut {
  public:
   std::vector<InputEvent> PollEvents() override { return {}; }
-  void Present(const DrawList&) override { ++presented_; }
+  void Present(const DrawList& list) override {
+    ++presented_;
+    aspect_ = list.aspect;
+  }
   TextMetrics& Metrics() override { return metrics_; }
   AudioOut& Audio() override { return *this; }
   double Now() override { return now_; }
@@ -21,6 +24,8 @@ class HeadlessBackend : public Backend, public AudioOut {
   float masterVolume() const { return volume_; }
   bool paused() const { return paused_; }
   unsigned long presented() const { return presented_; }
+  // The shape of the last frame's picture, which a window would letterbox.
+  float pictureAspect() const { return aspect_; }
 
  private:
   EstimatedMetrics metrics_;
@@ -28,6 +33,7 @@ class HeadlessBackend : public Backend, public AudioOut {
   float volume_ = 1;
   bool paused_ = false;
   unsigned long presented_ = 0;
+  float aspect_ = kCanvasW / kCanvasH;
 };
 
 inline constexpr double kFrameSeconds = 1.0 / 60.0;

@@ -36,7 +36,8 @@ struct SdlBackend::Impl {
   int frameW = 0, frameH = 0;
   bool presented = false;
   int outW = 0, outH = 0;
-  sdl::Letterbox box;
+  Letterbox box;
+  float aspect = kCanvasW / kCanvasH;  // of the last frame's picture
   std::uint64_t frame = 0;
   Uint64 start = 0;
   double ticksPerSecond = 1;
@@ -54,7 +55,7 @@ struct SdlBackend::Impl {
 
   void Layout() {
     if (SDL_GetRendererOutputSize(renderer, &outW, &outH) != 0) SDL_GetWindowSize(window, &outW, &outH);
-    box = sdl::Letterbox::Fit(outW, outH);
+    box = Letterbox::Fit(float(outW), float(outH), aspect);
   }
 
   bool EnsureFrameTexture() {
@@ -311,6 +312,7 @@ void SdlBackend::Present(const DrawList& list) {
   Impl& m = *impl_;
   SDL_Renderer* r = m.renderer;
   ++m.frame;
+  m.aspect = list.aspect;
   m.Layout();
   const bool offscreen = m.EnsureFrameTexture();
   if (offscreen) SDL_SetRenderTarget(r, m.frameTex);
@@ -318,8 +320,9 @@ void SdlBackend::Present(const DrawList& list) {
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(r, kBars.r, kBars.g, kBars.b, kBars.a);
   SDL_RenderClear(r);
-  const int left = Round(m.box.x), topEdge = Round(m.box.y);
-  const SDL_Rect view{left, topEdge, Round(m.box.x + m.box.w) - left, Round(m.box.y + m.box.h) - topEdge};
+  const Rect& p = m.box.picture;
+  const int left = Round(p.x), topEdge = Round(p.y);
+  const SDL_Rect view{left, topEdge, Round(p.x + p.w) - left, Round(p.y + p.h) - topEdge};
   SDL_SetRenderDrawColor(r, kCanvasBackground.r, kCanvasBackground.g, kCanvasBackground.b, kCanvasBackground.a);
   SDL_RenderFillRect(r, &view);
   SDL_RenderSetClipRect(r, &view);  // nothing the game draws may spill into the bars

@@ -11,7 +11,7 @@ namespace pf {
 struct SdlBackendDef {
   int width = 450;
   int height = 800;
-  std::string title = "Pop Quiz";
+  std::string title;  // the window's, given by the program
   bool vsync = true;
 };
 

@@ -23,11 +23,11 @@ bool HasFamily(FcPattern* p, const char* family) {
 
 // fontconfig always answers with some font; only DejaVu Sans itself will do,
 // because the layout estimates and the look of the game assume it.
-std::string MatchFile(FcConfig* config, int weight) {
+std::string MatchFile(FcConfig* config) {
   FcPattern* pattern = FcPatternCreate();
   if (!pattern) return {};
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(kFamily));
-  FcPatternAddInteger(pattern, FC_WEIGHT, weight);
+  FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_REGULAR);
   FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
   FcConfigSubstitute(config, pattern, FcMatchPattern);
   FcDefaultSubstitute(pattern);
@@ -36,11 +36,8 @@ std::string MatchFile(FcConfig* config, int weight) {
   FcPatternDestroy(pattern);
   std::string file;
   if (match) {
-    int got = FC_WEIGHT_REGULAR;
-    FcPatternGetInteger(match, FC_WEIGHT, 0, &got);
     FcChar8* path = nullptr;
-    const bool weightOk = weight < FC_WEIGHT_BOLD || got >= FC_WEIGHT_BOLD;
-    if (HasFamily(match, kFamily) && weightOk && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch)
+    if (HasFamily(match, kFamily) && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch)
       file = reinterpret_cast<const char*>(path);
     FcPatternDestroy(match);
   }
@@ -55,8 +52,7 @@ bool FindFonts(FontFiles& out, std::string& error) {
     error = "fontconfig could not load its configuration; install fontconfig and fonts-dejavu-core";
     return false;
   }
-  out.regular = MatchFile(config, FC_WEIGHT_REGULAR);
-  out.bold = MatchFile(config, FC_WEIGHT_BOLD);
+  out.regular = MatchFile(config);
   FcConfigDestroy(config);
   if (out.regular.empty()) {
     error = "font \"DejaVu Sans\" not found; install it with: apt-get install fonts-dejavu-core";

@@ -87,12 +87,14 @@ json ServicesState(SimGameServices& services) {
   SimGameServices::Stats s = services.stats();
   json reports = json::array();
   for (auto& r : s.reports) reports.push_back({{"board", r.board}, {"score", r.score}, {"ok", r.ok}});
-  return {{"ok", true},
-          {"signedIn", s.signedIn},
-          {"pendingSignIns", s.pendingSignIns},
-          {"reports", std::move(reports)},
-          {"leaderboardShows", s.leaderboardShows},
-          {"signOuts", s.signOuts}};
+  json answer = {{"ok", true},
+                 {"signedIn", s.signedIn},
+                 {"pendingSignIns", s.pendingSignIns},
+                 {"reports", std::move(reports)},
+                 {"leaderboardShows", s.leaderboardShows},
+                 {"signOuts", s.signOuts}};
+  if (s.reportsDropped > 0) answer["reportsDropped"] = s.reportsDropped;
+  return answer;
 }
 
 json Services(SimGameServices* services, const std::string& args) {

@@ -104,6 +104,10 @@ void SimGameServices::Send(PendingReport r) {
       // Stored on the main thread: the table reports its own trouble
       // through the game's log, which is not for other threads.
       if (success) table_.Append(r.board, r.score);
+      if (counts_.reports.size() >= kKeptReports) {
+        counts_.reports.erase(counts_.reports.begin());
+        ++counts_.reportsDropped;
+      }
       counts_.reports.push_back({r.board, r.score, success});
       if (r.done) r.done(success);
     });

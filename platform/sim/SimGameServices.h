@@ -34,13 +34,15 @@ class SimGameServices : public GameServicesClient {
   struct Stats {
     bool signedIn = false;
     int pendingSignIns = 0;
-    std::vector<Report> reports;  // in the order they completed
+    std::vector<Report> reports;  // the newest kKeptReports, in the order they completed
+    int reportsDropped = 0;       // older ones that made room
     int leaderboardShows = 0;
     int signOuts = 0;
   };
   static constexpr double kSignInSeconds = 0.5;
   static constexpr double kReportSeconds = 0.2;
   static constexpr std::size_t kLeaderboardRows = 10;
+  static constexpr std::size_t kKeptReports = 256;
 
   // `engine`, `host` and `table` must outlive the client.
   SimGameServices(Engine& engine, OverlayHost& host, SimServicesDef def, ScoreTable& table);

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 #include "platform/sqlite/RecordFile.h"
 
 namespace pf {
@@ -17,6 +19,9 @@ std::unique_ptr<SqliteScoreTable> SqliteScoreTable::Open(const std::string& dbPa
     t->rows_.clear();
     t->Report("cannot open the score table in " + dbPath + " (" + why +
               "); reported scores are kept in memory for this session only");
+  } else {
+    // A file from before tables were trimmed is trimmed now.
+    t->TrimAll();
   }
   return t;
 }
@@ -58,7 +63,12 @@ bool SqliteScoreTable::OpenDatabase(std::string& why) {
     why = sqlite3_errmsg(db_);
     return false;
   }
-  if (sqlite3_prepare_v2(db_, "INSERT INTO scores(board, score) VALUES(?1, ?2)", -1, &insert_, nullptr) != SQLITE_OK) {
+  if (sqlite3_prepare_v2(db_, "INSERT INTO scores(board, score) VALUES(?1, ?2)", -1, &insert_, nullptr) != SQLITE_OK ||
+      sqlite3_prepare_v2(db_,
+                         "DELETE FROM scores WHERE board = ?1"
+                         " AND id NOT IN (SELECT id FROM scores WHERE board = ?1 ORDER BY id DESC LIMIT ?2)"
+                         " AND id <> (SELECT id FROM scores WHERE board = ?1 ORDER BY score DESC, id LIMIT 1)",
+                         -1, &trim_, nullptr) != SQLITE_OK) {
     why = sqlite3_errmsg(db_);
     return false;
   }
@@ -82,6 +92,25 @@ int SqliteScoreTable::SavePending() {
   return rc;
 }
 
+void SqliteScoreTable::TrimAll() {
+  std::vector<std::string> boards;
+  for (const Row& r : rows_)
+    if (std::find(boards.begin(), boards.end(), r.board) == boards.end()) boards.push_back(r.board);
+  for (const std::string& b : boards)
+    if (int rc = Trim(rows_, b) ? TrimOnDisk(b) : SQLITE_DONE; rc != SQLITE_DONE)
+      Report("cannot drop the old scores of " + b + " from " + path_ + " (" + sqlite3_errstr(rc) +
+             "); they stay on disk");
+}
+
+int SqliteScoreTable::TrimOnDisk(const std::string& board) {
+  sqlite3_bind_text(trim_, 1, board.data(), int(board.size()), SQLITE_TRANSIENT);
+  sqlite3_bind_int64(trim_, 2, sqlite3_int64(kKeptRows));
+  const int rc = sqlite3_step(trim_);
+  sqlite3_reset(trim_);
+  sqlite3_clear_bindings(trim_);
+  return rc;
+}
+
 void SqliteScoreTable::Close() {
   // Scores a lock kept back get one last, short wait.
   if (insert_ && !pending_.empty()) {
@@ -90,6 +119,8 @@ void SqliteScoreTable::Close() {
   }
   if (insert_) sqlite3_finalize(insert_);
   insert_ = nullptr;
+  if (trim_) sqlite3_finalize(trim_);
+  trim_ = nullptr;
   if (db_) sqlite3_close(db_);
   db_ = nullptr;
 }
@@ -106,6 +137,7 @@ void SqliteScoreTable::Append(const std::string& board, std::int64_t score) {
   {
     std::lock_guard lock(mutex_);
     rows_.push_back({board, score});
+    const bool trim = Trim(rows_, board);
     if (!insert_) return;
     pending_.push_back({board, score});
     int rc = SavePending();
@@ -114,6 +146,11 @@ void SqliteScoreTable::Append(const std::string& board, std::int64_t score) {
       trouble = "cannot save the score " + std::to_string(score) + " for " + board + " to " + path_ + " (" +
                 sqlite3_errstr(rc) + "); scores are kept for this session and saved with the next one";
     lastError_ = rc == SQLITE_DONE ? 0 : rc;
+    // Rare (once in kKeptRows scores), and losing it loses nothing: the
+    // rows it would drop stay until the next try.
+    if (trim && rc == SQLITE_DONE && (rc = TrimOnDisk(board)) != SQLITE_DONE)
+      trouble = "cannot drop the old scores of " + board + " from " + path_ + " (" + sqlite3_errstr(rc) +
+                "); they stay on disk";
   }
   // Outside the lock: the sink may be anything.
   if (!trouble.empty()) Report(trouble);

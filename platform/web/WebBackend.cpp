@@ -89,7 +89,7 @@ void WebBackend::Present(const DrawList& list) {
     words_.insert(words_.end(), {kRect, Bits(c.rect.x), Bits(c.rect.y), Bits(c.rect.w), Bits(c.rect.h), shape, top,
                                  bottom, border, Bits(borderWidth), Bits(radius)});
   }
-  popquiz_draw(words_.data(), int(words_.size()));
+  popquiz_draw(words_.data(), int(words_.size()), list.aspect);
 }
 
 double WebBackend::Now() { return emscripten_get_now() / 1000.0; }

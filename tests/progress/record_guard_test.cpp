@@ -14,9 +14,11 @@ struct Okuma {
   std::optional<std::int64_t> reads;
 };
 
-std::string Ad(const ::testing::TestParamInfo<Okuma>& info) {
-  std::string n = std::string(info.param.key) + "_" + std::to_string(info.index);
-  return n;
+// "altin_minus5_reads0": the key, what is stored and what the game reads.
+std::string CaseName(const ::testing::TestParamInfo<Okuma>& info) {
+  auto number = [](std::int64_t v) { return v < 0 ? "minus" + std::to_string(-v) : std::to_string(v); };
+  const Okuma& c = info.param;
+  return std::string(c.key) + "_" + number(c.stored) + "_" + (c.reads ? "reads" + number(*c.reads) : "readsNothing");
 }
 
 class RecordGuardRanges : public ::testing::TestWithParam<Okuma> {};
@@ -44,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(Table, RecordGuardRanges,
                                            Okuma{"skor2", -1, std::nullopt}, Okuma{"level", 8, 8},
                                            Okuma{"level", 0, std::nullopt}, Okuma{"level", 9, std::nullopt},
                                            Okuma{"acikLeveller", 1, 1}, Okuma{"acikLeveller", 100, std::nullopt}),
-                         Ad);
+                         CaseName);
 
 TEST(RecordGuard, ABadLanguageAsksAgainAndKeepsEverythingElse) {
   auto disk = std::make_unique<pf::MemoryStore>();

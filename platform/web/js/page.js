@@ -4,19 +4,25 @@ mergeInto(LibraryManager.library, {
   $PQ: {
     W: 1080,
     H: 1920,
+    aspect: 1080 / 1920,  // of the picture: the main camera's, sent with every frame
     canvas: null,
     events: [],
-    // Where the picture sits in a box of w x h (any unit): scale and offsets.
+    // Where the picture sits in a box of w x h (any unit), as
+    // platform/Letterbox.cpp places it: the picture's rectangle (px, py, pw,
+    // ph), and the canvas's scale and origin inside it.
     fit: function(w, h) {
-      var s = Math.min(w / PQ.W, h / PQ.H);
-      return {s: s, x: (w - PQ.W * s) / 2, y: (h - PQ.H * s) / 2};
+      var a = PQ.aspect > 0 ? PQ.aspect : PQ.W / PQ.H;
+      var pw = Math.min(w, h * a), ph = pw / a, px = (w - pw) / 2, py = (h - ph) / 2, s = ph / PQ.H;
+      return {s: s, x: px + (pw - PQ.W * s) / 2, y: py, px: px, py: py, pw: pw, ph: ph};
     },
     // A point of the page to the canvas, or null in the bars.
     toCanvas: function(clientX, clientY) {
       var r = PQ.canvas.getBoundingClientRect();
       var b = PQ.fit(r.width, r.height);
       if (!(b.s > 0)) return null;
-      var x = (clientX - r.left - b.x) / b.s, y = (clientY - r.top - b.y) / b.s;
+      var ox = clientX - r.left, oy = clientY - r.top;
+      if (ox < b.px || oy < b.py || ox >= b.px + b.pw || oy >= b.py + b.ph) return null;
+      var x = (ox - b.x) / b.s, y = (oy - b.y) / b.s;
       return x >= 0 && y >= 0 && x < PQ.W && y < PQ.H ? [x, y] : null;
     },
     tap: function(clientX, clientY) {
