@@ -6,11 +6,11 @@
 #include <iostream>
 #include <memory>
 
-#include "bench/ProcessAge.h"
 #include "platform/Engine.h"
 #include "platform/LinkOpener.h"
 #include "platform/MemoryScoreTable.h"
 #include "platform/MemoryStore.h"
+#include "platform/ProcessAge.h"
 #include "platform/headless/Automation.h"
 #include "platform/headless/HeadlessBackend.h"
 #if POPQUIZ_DESKTOP

@@ -10,8 +10,8 @@
 #include "platform/sim/Overlay.h"
 #include "platform/sim/SimAds.h"
 #include "platform/sim/SimGameServices.h"
-#include "progress/Kayit.h"
 #include "progress/RecordGuard.h"
+#include "rules/Rules.h"
 #include "scenes/Sahneler.h"
 
 // The game as `popquiz --headless` builds it, but with the simulated online

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "bench/ProcessAge.h"
 #include "platform/Engine.h"
+#include "platform/ProcessAge.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sim/Overlay.h"
 #include "platform/sim/SimAds.h"

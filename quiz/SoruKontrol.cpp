@@ -4,18 +4,12 @@
 
 #include "platform/Engine.h"
 #include "platform/Image.h"
-#include "progress/Kayit.h"
 #include "quiz/BankaSecimi.h"
 #include "quiz/CevapButonlari.h"
+#include "rules/Rules.h"
 #include "services/Basit.h"
 #include "services/Gecis.h"
 #include "services/Odullu.h"
-#include "shell/Sahneler.h"
-
-namespace {
-constexpr int kLevelBoyu = 21;
-constexpr float kPanelGecikmesi = 0.5f;
-}  // namespace
 
 SoruKontrol::SoruKontrol() {
   Operation("DoğruPanelAçılışı", [this] { DoğruPanelAçılışı(); });
@@ -43,7 +37,7 @@ void SoruKontrol::Start() {
     ctx().scenes().Load(sahne::kDilSecimi);
     return;
   }
-  if (level < 1 || level > kayit::kLevelSayisi) {
+  if (level < 1 || level > rules::kLevelCount) {
     devam = false;
     ctx().scenes().Load(sahne::kLevelSecimi);
     return;
@@ -53,7 +47,7 @@ void SoruKontrol::Start() {
 
 void SoruKontrol::BolumAdi() {
   pf::Object* basliklar[] = {Yazı1, Yazı2, Yazı3, Yazı4, Yazı5, Yazı6, Yazı7, Yazı8};
-  if (level >= 1 && level <= 8 && basliklar[level - 1]) basliklar[level - 1]->SetActive(true);
+  if (level >= 1 && level <= rules::kLevelCount && basliklar[level - 1]) basliklar[level - 1]->SetActive(true);
 }
 
 void SoruKontrol::SoruGetir() {
@@ -73,11 +67,11 @@ void SoruKontrol::SoruGetir() {
 int SoruKontrol::RastgeleSoru() {
   // A run asks each of its level's 20 questions once; a draw past that would
   // never end.
-  if (int(sorulanSorular.size()) >= kSoruSayisi) return -1;
-  int alt = kLevelBoyu * (level - 1);
+  if (int(sorulanSorular.size()) >= rules::kQuestionsPerRun) return -1;
+  int alt = rules::kSlotsPerLevel * (level - 1);
   int aday;
   do {
-    aday = ctx().random().Range(alt, alt + kSoruSayisi);
+    aday = ctx().random().Range(alt, alt + rules::kQuestionsPerRun);
   } while (std::find(sorulanSorular.begin(), sorulanSorular.end(), aday) != sorulanSorular.end());
   sorulanSorular.push_back(aday);
   ctx().log().Write(std::to_string(aday) + " bu sayı eklendi");
@@ -90,10 +84,10 @@ void SoruKontrol::ButonlarıAcKapat(const std::string& AcKapat) {
 }
 
 void SoruKontrol::CevapKontrol(std::string cevap) {
-  if (!devam || kacSoruSorduk >= kSoruSayisi) return;
+  if (!devam || kacSoruSorduk >= rules::kQuestionsPerRun) return;
   ++kacSoruSorduk;
   if (cevap == (*dogruCevaplar)[kacinciSoru]) {
-    if (dogruCevapSayisi < 4) {
+    if (dogruCevapSayisi < rules::kRightAnswersPerAdvert - 1) {
       ++dogruCevapSayisi;
     } else {
       dogruCevapSayisi = 0;
@@ -101,14 +95,14 @@ void SoruKontrol::CevapKontrol(std::string cevap) {
     }
     ++skor;
     SkorKayit();
-    altinSayisi = kayit::AltinEkle(altinSayisi, 2);
+    altinSayisi = kayit::AltinEkle(altinSayisi, rules::kGoldPerRightAnswer);
     AltinKayit();
     ButonlarıAcKapat("k");
     Efektler("d", cevap);
     Progress("d");
-    Invoke("DoğruPanelAçılışı", kPanelGecikmesi);
+    Invoke("DoğruPanelAçılışı", rules::kPanelDelay);
   } else {
-    if (yanlisCevapSayisi < 1) {
+    if (yanlisCevapSayisi < rules::kWrongAnswersPerAdvert - 1) {
       ++yanlisCevapSayisi;
     } else {
       yanlisCevapSayisi = 0;
@@ -117,7 +111,7 @@ void SoruKontrol::CevapKontrol(std::string cevap) {
     ButonlarıAcKapat("k");
     Efektler("y", cevap);
     Progress("y");
-    Invoke("YanlışPanelAçılışı", kPanelGecikmesi);
+    Invoke("YanlışPanelAçılışı", rules::kPanelDelay);
   }
   UpdateUI();
 }
@@ -127,16 +121,16 @@ void SoruKontrol::UpdateUI() {
 }
 
 void SoruKontrol::PanelAç(pf::Object* panel, pf::Label* yazi) {
-  if (kacSoruSorduk >= kSoruSayisi) {
+  if (kacSoruSorduk >= rules::kQuestionsPerRun) {
     BittiPanel->SetActive(true);
     panel->SetActive(false);
     sorusistemObje->SetActive(false);
-    skorText3->SetText("Score = (" + std::to_string(skor) + "/20)");
+    skorText3->SetText(rules::PanelScore(skor, rules::kQuestionsPerRun));
     return;
   }
   panel->SetActive(true);
   sorusistemObje->SetActive(false);
-  yazi->SetText("Score = (" + std::to_string(skor) + "/20)");
+  yazi->SetText(rules::PanelScore(skor, rules::kQuestionsPerRun));
   SoruGetir();
 }
 

@@ -60,8 +60,6 @@ class SoruKontrol : public pf::Component {
   int level = 0;
   bool devam = true;
 
-  static constexpr int kSoruSayisi = 20;
-
  private:
   void BolumAdi();
   void SoruGetir();

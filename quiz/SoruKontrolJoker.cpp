@@ -1,25 +1,18 @@
 // The two jokers and the reward gold of a level run.
 #include "platform/Engine.h"
-#include "progress/Kayit.h"
 #include "quiz/SoruKontrol.h"
+#include "rules/Rules.h"
 #include "services/Odullu.h"
-
-namespace {
-constexpr int kPasFiyati = 50;
-constexpr int kYariYariyaFiyati = 25;
-constexpr int kOdul = 20;
-constexpr float kUyariSuresi = 2.f;
-}  // namespace
 
 // A joker is bought only for a question the player is looking at: not while
 // an answer is being shown, not under a panel, not after the last answer.
 bool SoruKontrol::JokerKullanilabilir() const {
-  return devam && kacSoruSorduk < kSoruSayisi && sorusistemObje->activeSelf();
+  return devam && kacSoruSorduk < rules::kQuestionsPerRun && sorusistemObje->activeSelf();
 }
 
 void SoruKontrol::YetersizAltınGoster() {
   YetersizAltın->SetActive(true);
-  Invoke("YetersizAltınSil", kUyariSuresi);
+  Invoke("YetersizAltınSil", rules::kNoticeSeconds);
   Ses();
 }
 
@@ -27,31 +20,31 @@ void SoruKontrol::YetersizAltınSil() { YetersizAltın->SetActive(false); }
 
 void SoruKontrol::SoruGec() {
   if (!JokerKullanilabilir()) return;
-  if (altinSayisi < kPasFiyati) {
+  if (altinSayisi < rules::kSkipPrice) {
     YetersizAltınGoster();
     return;
   }
   ++skor;
   SkorKayit();
   ++kacSoruSorduk;
-  altinSayisi = kayit::AltinEkle(altinSayisi, -kPasFiyati);
+  altinSayisi = kayit::AltinEkle(altinSayisi, -rules::kSkipPrice);
   AltinKayit();
-  altinSayisi = kayit::AltinEkle(altinSayisi, 2);
+  altinSayisi = kayit::AltinEkle(altinSayisi, rules::kGoldPerRightAnswer);
   AltinKayit();
   ButonlarıAcKapat("k");
   Efektler("d", std::string((*dogruCevaplar)[kacinciSoru]));
   Progress("d");
-  Invoke("DoğruPanelAçılışı", 0.5f);
+  Invoke("DoğruPanelAçılışı", rules::kPanelDelay);
   Ses();
 }
 
 void SoruKontrol::CevapEle() {
   if (!JokerKullanilabilir()) return;
-  if (altinSayisi < kYariYariyaFiyati) {
+  if (altinSayisi < rules::kFiftyFiftyPrice) {
     YetersizAltınGoster();
     return;
   }
-  altinSayisi = kayit::AltinEkle(altinSayisi, -kYariYariyaFiyati);
+  altinSayisi = kayit::AltinEkle(altinSayisi, -rules::kFiftyFiftyPrice);
   AltinKayit();
   std::string dogru((*dogruCevaplar)[kacinciSoru]);
   std::vector<pf::Button*> silinenler;
@@ -62,7 +55,7 @@ void SoruKontrol::CevapEle() {
     silinenler.push_back(b);
   }
   if (!silinenler.empty()) {
-    pf::Button* kalan = silinenler[std::size_t(ctx().random().Range(0, 3)) % silinenler.size()];
+    pf::Button* kalan = silinenler[std::size_t(ctx().random().Range(0, rules::kOptionCount - 1)) % silinenler.size()];
     kalan->interactable = true;
     auto parcalar = SecenekleriBol((*cevaplar)[kacinciSoru]);
     const std::string& ad = kalan->object().name();
@@ -77,7 +70,7 @@ void SoruKontrol::OdulluReklam(std::string gosterVeyaOdulVer) {
   if (gosterVeyaOdulVer == "g") {
     if (odulluReklam) odulluReklam->ReklamGoster();
   } else if (gosterVeyaOdulVer == "o") {
-    altinSayisi = kayit::AltinEkle(altinSayisi, kOdul);
+    altinSayisi = kayit::AltinEkle(altinSayisi, rules::kAdvertReward);
     ctx().store().Set(kayit::kAltin, altinSayisi);
     altinText->SetText(std::to_string(altinSayisi));
   }

@@ -4,18 +4,17 @@
 
 #include "platform/Engine.h"
 #include "platform/Image.h"
-#include "progress/Kayit.h"
 #include "quiz/BankaSecimi.h"
 #include "quiz/CevapButonlari.h"
+#include "rules/Rules.h"
 #include "services/Gecis.h"
-#include "shell/Sahneler.h"
 
 Survival::Survival() {
   Operation("SoruGetir", [this] { SoruGetir(); });
   Operation("YanlışPanelAçılışı", [this] { YanlışPanelAçılışı(); });
 }
 
-std::string Survival::Puan(int s) { return "Score = (" + std::to_string(s) + "/200)"; }
+std::string Survival::Puan(int s) { return rules::PanelScore(s, rules::kSurvivalScoreOutOf); }
 
 void Survival::Start() {
   if (auto banka = BankaSec(ctx().store().Get(kayit::kDil))) {
@@ -31,7 +30,7 @@ void Survival::Start() {
     return;
   }
   SoruGetir();
-  skorText->SetText("Score=0");
+  skorText->SetText(rules::RunningScore(0));
 }
 
 void Survival::Update() {
@@ -53,7 +52,7 @@ void Survival::Update() {
 void Survival::SoruGetir() {
   if (bitti_) return;
   NormaleDondur();
-  if (kacSoruSorduk == kEnCokCevap) {
+  if (kacSoruSorduk == rules::kSurvivalMaxAnswers) {
     BittiPanel->SetActive(true);
     skorText3->SetText(Puan(skor));
     Bitir();
@@ -65,7 +64,7 @@ void Survival::SoruGetir() {
   cevap::SecenekleriYaz(cevapButonlari, (*cevaplar)[kacinciSoru]);
 }
 
-int Survival::RastGeleSoru() { return ctx().random().Range(0, kCekilisUstSiniri); }
+int Survival::RastGeleSoru() { return ctx().random().Range(0, rules::kSurvivalDraws); }
 
 void Survival::ButonlarıAcKapat(const std::string& acKapa) {
   if (acKapa == "a") oyunAktif = true;
@@ -82,10 +81,10 @@ void Survival::CevapKontrol(std::string cevap) {
   ++kacSoruSorduk;
   if (cevap == (*dogruCevaplar)[kacinciSoru]) {
     ++skor;
-    zaman += 3.f;
+    zaman += rules::kSecondsPerRightAnswer;
     ButonlarıAcKapat("k");
     Efektler("d", cevap);
-    skorText->SetText("Score=" + std::to_string(skor));
+    skorText->SetText(rules::RunningScore(skor));
   } else {
     ButonlarıAcKapat("k");
     Efektler("y", cevap);
@@ -97,10 +96,10 @@ void Survival::Efektler(const std::string& dy, const std::string& harf) {
   if (dy == "d" && _ses) _ses->Play();
   cevap::Boya(cevapButonlari, harf, dy == "d" ? dogruRenk : yanlisRenk);
   if (dy == "d") {
-    Invoke("SoruGetir", 0.5f);
+    Invoke("SoruGetir", rules::kPanelDelay);
   } else {
     if (gecisReklam) gecisReklam->ReklamGoster();
-    Invoke("YanlışPanelAçılışı", 0.5f);
+    Invoke("YanlışPanelAçılışı", rules::kPanelDelay);
     // The wrong answer ends the run: the clock stops here, so the finish
     // panel can never come up over the wrong panel.
     Bitir();

@@ -7,6 +7,7 @@
 #include "platform/Button.h"
 #include "platform/Label.h"
 #include "quiz/BankaDizisi.h"
+#include "rules/Rules.h"
 
 class Gecis;
 
@@ -40,11 +41,8 @@ class Survival : public pf::Component {
   int kacinciSoru = 0;
   int skor = 0;
   bool oyunAktif = true;
-  float zaman = 60.f;
+  float zaman = rules::kSurvivalSeconds;
   bool bitti() const { return bitti_; }
-
-  static constexpr int kEnCokCevap = 161;
-  static constexpr int kCekilisUstSiniri = 162;
 
  private:
   void SoruGetir();

@@ -4,6 +4,7 @@
 #include "platform/Image.h"
 #include "quiz/CevapBtn.h"
 #include "quiz/SoruKontrol.h"
+#include "rules/Rules.h"
 #include "scenes/Ortak.h"
 #include "scenes/Sahneler.h"
 #include "services/Basit.h"
@@ -15,7 +16,7 @@
 namespace {
 
 void AksiyonDugmesi(pf::Object& kok, SoruKontrol& sk, std::vector<pf::Button*>& liste, const char* ad, float x,
-                    const Metin& m, const char* fiyat, void (SoruKontrol::*op)(), Varliklar& v) {
+                    const Metin& m, const std::string& fiyat, void (SoruKontrol::*op)(), Varliklar& v) {
   auto& b = ortak::Dugme(kok, ad, {x, 1600, 300, 210}, v.ikinciButon, m, 56);
   b.object().Find("Yazi")->rect = {16, 20, 268, 100};
   auto& f = b.object().AddChild("Fiyat", {16, 118, 268, 72});
@@ -44,7 +45,7 @@ void LevelOyunuSahnesi(pf::Engine& e, Varliklar& v) {
   sk.odulluReklam = &odullu;
   sk.basit = &basit;
   sk._ses = &tik;
-  odullu.sk = &sk;
+  odullu.grantToRun = [&sk] { sk.OdulluReklam("o"); };
   odullu._ses = &tik;
   ortak::CevapRenkleri(sk, v);
 
@@ -55,7 +56,7 @@ void LevelOyunuSahnesi(pf::Engine& e, Varliklar& v) {
   sk.altinText = &altin.Add<pf::Label>("0", 80.f, renk::kAltin, pf::Label::Align::Left);
 
   pf::Object** basliklar[] = {&sk.Yazı1, &sk.Yazı2, &sk.Yazı3, &sk.Yazı4, &sk.Yazı5, &sk.Yazı6, &sk.Yazı7, &sk.Yazı8};
-  for (int i = 0; i < 8; ++i) {
+  for (int i = 0; i < rules::kLevelCount; ++i) {
     std::string n = std::to_string(i + 1);
     auto& y = kok.AddChild("Yazı" + n, {190, 230, 700, 110});
     y.Add<pf::Label>("Level " + n, 70.f, renk::kBeyaz);
@@ -67,7 +68,7 @@ void LevelOyunuSahnesi(pf::Engine& e, Varliklar& v) {
   // Child k is the cell of the k-th answer; child 0 only anchors the strip.
   auto& progress = kok.AddChild("Progress", {62, 370, 956, 40});
   progress.AddChild("0", {0, 0, 0, 0});
-  for (int k = 1; k <= 20; ++k)
+  for (int k = 1; k <= rules::kQuestionsPerRun; ++k)
     progress.AddChild(std::to_string(k), {float(k - 1) * 48.f, 0, 44, 40})
         .Add<pf::Image>(pf::Color{1, 1, 1, 0.16f}, nullptr, 10)
         .raycastTarget = false;
@@ -90,12 +91,12 @@ void LevelOyunuSahnesi(pf::Engine& e, Varliklar& v) {
     sk.cevapButonlari.push_back(&btn);
   }
 
-  AksiyonDugmesi(kok, sk, sk.aksiyonButonlari, "SoruGec", 60, {"Pas", "Skip", "Saltar", "Passer"}, "50",
-                 &SoruKontrol::SoruGec, v);
-  AksiyonDugmesi(kok, sk, sk.aksiyonButonlari, "CevapEle", 390, {"%50", "50:50", "50:50", "50:50"}, "25",
-                 &SoruKontrol::CevapEle, v);
-  AksiyonDugmesi(kok, sk, sk.aksiyonButonlari, "OdulluReklam", 720, {"Reklam", "Watch ad", "Anuncio", "Pub"}, "+20",
-                 nullptr, v);
+  AksiyonDugmesi(kok, sk, sk.aksiyonButonlari, "SoruGec", 60, {"Pas", "Skip", "Saltar", "Passer"},
+                 std::to_string(rules::kSkipPrice), &SoruKontrol::SoruGec, v);
+  AksiyonDugmesi(kok, sk, sk.aksiyonButonlari, "CevapEle", 390, {"%50", "50:50", "50:50", "50:50"},
+                 std::to_string(rules::kFiftyFiftyPrice), &SoruKontrol::CevapEle, v);
+  AksiyonDugmesi(kok, sk, sk.aksiyonButonlari, "OdulluReklam", 720, {"Reklam", "Watch ad", "Anuncio", "Pub"},
+                 "+" + std::to_string(rules::kAdvertReward), nullptr, v);
   sk.aksiyonButonlari.back()->bind(sk, &SoruKontrol::OdulluReklam, std::string("g"));
 
   auto& yetersiz = kok.AddChild("YetersizAltın", {140, 1380, 800, 170});

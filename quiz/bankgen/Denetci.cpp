@@ -101,10 +101,11 @@ class Okuyucu {
         g->satir = no;
         dil = 0;
         secenek = false;
-        int ilk = kLevelBoyu * (level_ - 1);
-        if (indeks < ilk || indeks >= ilk + kLevelBoyu)
+        int ilk = rules::kSlotsPerLevel * (level_ - 1);
+        if (indeks < ilk || indeks >= ilk + rules::kSlotsPerLevel)
           Hata(no, "index " + std::to_string(indeks) + " does not belong to level " + std::to_string(level_) +
-                       " (indices " + std::to_string(ilk) + " to " + std::to_string(ilk + kLevelBoyu - 1) + ")");
+                       " (indices " + std::to_string(ilk) + " to " + std::to_string(ilk + rules::kSlotsPerLevel - 1) +
+                       ")");
         if (harf != DogruHarf(indeks))
           Hata(no, "answer letter of index " + std::to_string(indeks) + " must be " + DogruHarf(indeks) +
                        " (the letter cycle A, B, C, D restarts with every level)");
@@ -198,7 +199,7 @@ class Okuyucu {
 
 }  // namespace
 
-std::string DogruHarf(int indeks) { return std::string(1, "ABCD"[(indeks % kLevelBoyu) % 4]); }
+std::string DogruHarf(int indeks) { return std::string(1, "ABCD"[(indeks % rules::kSlotsPerLevel) % 4]); }
 
 void DosyaOku(const std::string& dosya, const std::string& metin, int level, Sonuc& sonuc) {
   Okuyucu(dosya, level, sonuc).Oku(metin);
@@ -215,10 +216,10 @@ void BankaDenetle(Sonuc& s) {
       s.hatalar.push_back(where + "the same question already stands at index " +
                           std::to_string(sorular[g.soru[1]]->indeks));
   }
-  for (int i = 0; i < kSoruSayisi; ++i)
+  for (int i = 0; i < rules::kBankSize; ++i)
     if (!gorulen.count(i)) {
       s.hatalar.push_back("bank: index " + std::to_string(i) + " is missing; every level file holds " +
-                          std::to_string(kLevelBoyu) + " entries");
+                          std::to_string(rules::kSlotsPerLevel) + " entries");
       break;
     }
 }

@@ -117,7 +117,7 @@ TEST(Survival, DrawsStayBelowOneHundredAndSixtyTwo) {
   d.seeded = true;
   pf::Engine e(d);
   int enBuyuk = 0;
-  for (int i = 0; i < 20000; ++i) enBuyuk = std::max(enBuyuk, e.random().Range(0, Survival::kCekilisUstSiniri));
+  for (int i = 0; i < 20000; ++i) enBuyuk = std::max(enBuyuk, e.random().Range(0, rules::kSurvivalDraws));
   EXPECT_EQ(enBuyuk, 161);
 }
 
