@@ -23,7 +23,8 @@ add_custom_command(
   COMMAND ${POPQUIZ_HOST_CXX} -std=c++20 -O1 -I${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/quiz/bankgen/BankaUreteci.cpp
           ${CMAKE_SOURCE_DIR}/quiz/bankgen/Denetci.cpp -o ${POPQUIZ_HOST_BANKGEN}
   DEPENDS ${CMAKE_SOURCE_DIR}/quiz/bankgen/BankaUreteci.cpp ${CMAKE_SOURCE_DIR}/quiz/bankgen/Denetci.cpp
-          ${CMAKE_SOURCE_DIR}/quiz/bankgen/Denetci.h ${CMAKE_SOURCE_DIR}/rules/Rules.h
+          ${CMAKE_SOURCE_DIR}/quiz/bankgen/Denetci.h ${CMAKE_SOURCE_DIR}/quiz/SecenekleriBol.h
+          ${CMAKE_SOURCE_DIR}/rules/Rules.h
   COMMENT "Building the question-bank generator for this machine")
 
 find_program(POPQUIZ_NODE NAMES node nodejs REQUIRED)

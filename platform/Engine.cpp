@@ -134,9 +134,9 @@ void Engine::Frame(double dt) {
   for (auto& hook : frameHooks_) Guard(nullptr, "frame hook", [&] { hook(time_); });
   DeliverInput();
   StartAndUpdate();
-  scheduler_.Run(time_, [this](Component& c, const std::string& name) {
+  scheduler_.Run(time_, [this](Component& c, const std::string& name, const std::function<void()>& call) {
     if (c.object().doomed()) return;
-    Guard(&c, name.c_str(), [&] { c.RunOperation(name); });
+    Guard(&c, name.c_str(), call);
   });
   store_->Tick();
   CarryOutDestroys();

@@ -3,36 +3,21 @@
 #include <algorithm>
 
 #include "platform/Engine.h"
-#include "platform/Image.h"
-#include "quiz/BankaSecimi.h"
-#include "quiz/CevapButonlari.h"
 #include "rules/Rules.h"
-#include "services/Basit.h"
 #include "services/Gecis.h"
-#include "services/Odullu.h"
 
-SoruKontrol::SoruKontrol() {
-  Operation("DoğruPanelAçılışı", [this] { DoğruPanelAçılışı(); });
-  Operation("YanlışPanelAçılışı", [this] { YanlışPanelAçılışı(); });
-  Operation("YetersizAltınSil", [this] { YetersizAltınSil(); });
-}
+SoruKontrol::SoruKontrol() = default;
 
 void SoruKontrol::Start() {
   auto& store = ctx().store();
   altinSayisi = store.Get(kayit::kAltin);
   altinText->SetText(std::to_string(altinSayisi));
   level = store.Get(kayit::kLevel);
-  int dil = store.Get(kayit::kDil);
-  ctx().log().Write("yüklenen dil " + std::to_string(dil));
+  ctx().log().Write("yüklenen dil " + std::to_string(store.Get(kayit::kDil)));
   BolumAdi();
-  if (auto banka = BankaSec(dil)) {
-    sorular = banka->Sorular;
-    cevaplar = banka->Cevaplar;
-    dogruCevaplar = banka->DogruCevaplar;
-  }
   // Without a bank or a level there is nothing to draw from: send the
   // player where the missing choice is made.
-  if (!sorular) {
+  if (!BankaKur()) {
     devam = false;
     ctx().scenes().Load(sahne::kDilSecimi);
     return;
@@ -53,15 +38,13 @@ void SoruKontrol::BolumAdi() {
 void SoruKontrol::SoruGetir() {
   if (aksiyonButonlari.size() > 1) aksiyonButonlari[1]->interactable = true;
   NormaleDondur();
-  ButonlarıAcKapat("a");
+  ButonlarıAcKapat(Gate::Open);
   int indeks = RastgeleSoru();
   if (indeks < 0) {
-    ButonlarıAcKapat("k");
+    ButonlarıAcKapat(Gate::Close);
     return;
   }
-  kacinciSoru = indeks;
-  soruText->SetText(std::string((*sorular)[kacinciSoru]));
-  cevap::SecenekleriYaz(cevapButonlari, (*cevaplar)[kacinciSoru]);
+  SoruGoster(indeks);
 }
 
 int SoruKontrol::RastgeleSoru() {
@@ -78,42 +61,39 @@ int SoruKontrol::RastgeleSoru() {
   return aday;
 }
 
-void SoruKontrol::ButonlarıAcKapat(const std::string& AcKapat) {
-  if (AcKapat == "a") devam = true;
-  if (AcKapat == "k") devam = false;
-}
+void SoruKontrol::ButonlarıAcKapat(Gate AcKapat) { devam = AcKapat == Gate::Open; }
 
-void SoruKontrol::CevapKontrol(std::string cevap) {
+void SoruKontrol::CevapKontrol(HangiBtn cevap) {
   if (!devam || kacSoruSorduk >= rules::kQuestionsPerRun) return;
   ++kacSoruSorduk;
-  if (cevap == (*dogruCevaplar)[kacinciSoru]) {
-    if (dogruCevapSayisi < rules::kRightAnswersPerAdvert - 1) {
-      ++dogruCevapSayisi;
-    } else {
-      dogruCevapSayisi = 0;
-      if (gecisReklam) gecisReklam->ReklamGoster();
-    }
+  if (DogruMu(cevap)) {
+    PaceAdvert(dogruCevapSayisi, rules::kRightAnswersPerAdvert);
     ++skor;
     SkorKayit();
     altinSayisi = kayit::AltinEkle(altinSayisi, rules::kGoldPerRightAnswer);
     AltinKayit();
-    ButonlarıAcKapat("k");
-    Efektler("d", cevap);
-    Progress("d");
-    Invoke("DoğruPanelAçılışı", rules::kPanelDelay);
+    ButonlarıAcKapat(Gate::Close);
+    Efektler(Feedback::Correct, cevap);
+    Progress(Feedback::Correct);
+    Invoke(correctPanel_, rules::kPanelDelay);
   } else {
-    if (yanlisCevapSayisi < rules::kWrongAnswersPerAdvert - 1) {
-      ++yanlisCevapSayisi;
-    } else {
-      yanlisCevapSayisi = 0;
-      if (gecisReklam) gecisReklam->ReklamGoster();
-    }
-    ButonlarıAcKapat("k");
-    Efektler("y", cevap);
-    Progress("y");
-    Invoke("YanlışPanelAçılışı", rules::kPanelDelay);
+    PaceAdvert(yanlisCevapSayisi, rules::kWrongAnswersPerAdvert);
+    ButonlarıAcKapat(Gate::Close);
+    Efektler(Feedback::Wrong, cevap);
+    Progress(Feedback::Wrong);
+    Invoke(wrongPanel_, rules::kPanelDelay);
   }
   UpdateUI();
+}
+
+// The count restarts at every request, whether or not an advert was ready.
+void SoruKontrol::PaceAdvert(int& counter, int every) {
+  if (counter < every - 1) {
+    ++counter;
+    return;
+  }
+  counter = 0;
+  if (gecisReklam) gecisReklam->ReklamGoster();
 }
 
 void SoruKontrol::UpdateUI() {

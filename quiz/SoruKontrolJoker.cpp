@@ -12,7 +12,7 @@ bool SoruKontrol::JokerKullanilabilir() const {
 
 void SoruKontrol::YetersizAltınGoster() {
   YetersizAltın->SetActive(true);
-  Invoke("YetersizAltınSil", rules::kNoticeSeconds);
+  Invoke(hideNotice_, rules::kNoticeSeconds);
   Ses();
 }
 
@@ -31,10 +31,10 @@ void SoruKontrol::SoruGec() {
   AltinKayit();
   altinSayisi = kayit::AltinEkle(altinSayisi, rules::kGoldPerRightAnswer);
   AltinKayit();
-  ButonlarıAcKapat("k");
-  Efektler("d", std::string((*dogruCevaplar)[kacinciSoru]));
-  Progress("d");
-  Invoke("DoğruPanelAçılışı", rules::kPanelDelay);
+  ButonlarıAcKapat(Gate::Close);
+  if (auto dogru = FromLetter(DogruHarf())) Efektler(Feedback::Correct, *dogru);
+  Progress(Feedback::Correct);
+  Invoke(correctPanel_, rules::kPanelDelay);
   Ses();
 }
 
@@ -46,32 +46,33 @@ void SoruKontrol::CevapEle() {
   }
   altinSayisi = kayit::AltinEkle(altinSayisi, -rules::kFiftyFiftyPrice);
   AltinKayit();
-  std::string dogru((*dogruCevaplar)[kacinciSoru]);
   std::vector<pf::Button*> silinenler;
   for (pf::Button* b : cevapButonlari) {
-    if (b->object().name() == dogru) continue;
+    if (b->object().name() == DogruHarf()) continue;
     b->interactable = false;
-    b->object().Child(0)->Get<pf::Label>()->SetText("");
+    Etiket(*b).SetText("");
     silinenler.push_back(b);
   }
   if (!silinenler.empty()) {
+    // One of the three wrong options stays, each as likely as the others.
     pf::Button* kalan = silinenler[std::size_t(ctx().random().Range(0, rules::kOptionCount - 1)) % silinenler.size()];
     kalan->interactable = true;
-    auto parcalar = SecenekleriBol((*cevaplar)[kacinciSoru]);
-    const std::string& ad = kalan->object().name();
-    int k = ad == "A" ? 0 : ad == "B" ? 1 : ad == "C" ? 2 : ad == "D" ? 3 : -1;
-    if (k >= 0 && k < int(parcalar.size())) kalan->object().Child(0)->Get<pf::Label>()->SetText(parcalar[k]);
+    if (auto harf = FromLetter(kalan->object().name())) Etiket(*kalan).SetText(Secenek(*harf));
   }
   if (aksiyonButonlari.size() > 1) aksiyonButonlari[1]->interactable = false;
   Ses();
 }
 
-void SoruKontrol::OdulluReklam(std::string gosterVeyaOdulVer) {
-  if (gosterVeyaOdulVer == "g") {
-    if (odulluReklam) odulluReklam->ReklamGoster();
-  } else if (gosterVeyaOdulVer == "o") {
-    altinSayisi = kayit::AltinEkle(altinSayisi, rules::kAdvertReward);
-    ctx().store().Set(kayit::kAltin, altinSayisi);
-    altinText->SetText(std::to_string(altinSayisi));
+void SoruKontrol::OdulluReklam(RewardedAdvert istek) {
+  switch (istek) {
+    case RewardedAdvert::Show:
+      if (odulluReklam) odulluReklam->ReklamGoster();
+      break;
+    case RewardedAdvert::Grant:
+      // Not through AltinKayit: a reward is not reported to the leaderboard.
+      altinSayisi = kayit::AltinEkle(altinSayisi, rules::kAdvertReward);
+      ctx().store().Set(kayit::kAltin, altinSayisi);
+      altinText->SetText(std::to_string(altinSayisi));
+      break;
   }
 }

@@ -2,7 +2,6 @@
 
 #include "platform/AudioSource.h"
 #include "platform/Image.h"
-#include "quiz/CevapBtn.h"
 #include "quiz/SoruKontrol.h"
 #include "rules/Rules.h"
 #include "scenes/Ortak.h"
@@ -45,9 +44,8 @@ void LevelOyunuSahnesi(pf::Engine& e, Varliklar& v) {
   sk.odulluReklam = &odullu;
   sk.basit = &basit;
   sk._ses = &tik;
-  odullu.grantToRun = [&sk] { sk.OdulluReklam("o"); };
+  odullu.grantToRun = [&sk] { sk.OdulluReklam(RewardedAdvert::Grant); };
   odullu._ses = &tik;
-  ortak::CevapRenkleri(sk, v);
 
   // Gold at the top, between the home button and the sound switch.
   auto& kasa = ortak::UstKutu(kok, "Kasa");
@@ -79,17 +77,7 @@ void LevelOyunuSahnesi(pf::Engine& e, Varliklar& v) {
   soruSistem.AddChild("Kart", {60, 0, 960, 430}).Add<pf::Image>(renk::kBeyaz, &v.panel).raycastTarget = false;
   auto& soru = soruSistem.AddChild("Soru", {100, 30, 880, 370});
   sk.soruText = &soru.Add<pf::Label>("", 64.f, renk::kBeyaz);
-  const char* harfler[] = {"A", "B", "C", "D"};
-  for (int i = 0; i < 4; ++i) {
-    auto& b = soruSistem.AddChild(harfler[i], {90, 470 + float(i) * 165.f, 900, 145});
-    b.Add<pf::Image>(sk.normalRenk, &v.butonBg);
-    auto& btn = b.Add<pf::Button>();
-    b.AddChild("Yazi", {36, 10, 828, 125}).Add<pf::Label>("", 60.f, renk::kBeyaz);
-    auto& cb = b.Add<CevapBtn>();
-    cb.sk = &sk;
-    cb.hangiButon = static_cast<HangiBtn>(i);
-    sk.cevapButonlari.push_back(&btn);
-  }
+  ortak::CevapDugmeleri(soruSistem, sk, v, 470, 165, 145);
 
   AksiyonDugmesi(kok, sk, sk.aksiyonButonlari, "SoruGec", 60, {"Pas", "Skip", "Saltar", "Passer"},
                  std::to_string(rules::kSkipPrice), &SoruKontrol::SoruGec, v);
@@ -97,7 +85,7 @@ void LevelOyunuSahnesi(pf::Engine& e, Varliklar& v) {
                  std::to_string(rules::kFiftyFiftyPrice), &SoruKontrol::CevapEle, v);
   AksiyonDugmesi(kok, sk, sk.aksiyonButonlari, "OdulluReklam", 720, {"Reklam", "Watch ad", "Anuncio", "Pub"},
                  "+" + std::to_string(rules::kAdvertReward), nullptr, v);
-  sk.aksiyonButonlari.back()->bind(sk, &SoruKontrol::OdulluReklam, std::string("g"));
+  sk.aksiyonButonlari.back()->bind(sk, &SoruKontrol::OdulluReklam, RewardedAdvert::Show);
 
   auto& yetersiz = kok.AddChild("YetersizAltın", {140, 1380, 800, 170});
   yetersiz.Add<pf::Image>(pf::Color{0.85f, 0.22f, 0.26f, 0.95f}, nullptr, 40).raycastTarget = false;

@@ -35,7 +35,6 @@ void SurvivalSahnesi(pf::Engine& e, Varliklar& v) {
   auto& s = obje.Add<Survival>();
   s.gecisReklam = &gecis;
   s._ses = &dogruSes;
-  ortak::CevapRenkleri(s, v);
 
   ortak::UstKutu(kok, "Saat");
   s.zamanText = &kok.AddChild("Zaman", {330, 70, 420, 130}).Add<pf::Label>("60.0", 90.f, renk::kAltin);
@@ -45,15 +44,7 @@ void SurvivalSahnesi(pf::Engine& e, Varliklar& v) {
   s.SoruPanel = &panel;
   panel.AddChild("Kart", {60, 0, 960, 470}).Add<pf::Image>(renk::kBeyaz, &v.panel).raycastTarget = false;
   s.soruText = &panel.AddChild("Soru", {100, 30, 880, 410}).Add<pf::Label>("", 66.f, renk::kBeyaz);
-  const char* harfler[] = {"A", "B", "C", "D"};
-  for (int i = 0; i < 4; ++i) {
-    auto& b = panel.AddChild(harfler[i], {90, 520 + float(i) * 170.f, 900, 150});
-    b.Add<pf::Image>(s.normalRenk, &v.butonBg);
-    auto& btn = b.Add<pf::Button>();
-    btn.bind(s, &Survival::CevapKontrol, std::string(harfler[i]));
-    b.AddChild("Yazi", {36, 10, 828, 130}).Add<pf::Label>("", 60.f, renk::kBeyaz);
-    s.cevapButonlari.push_back(&btn);
-  }
+  ortak::CevapDugmeleri(panel, s, v, 520, 170, 150);
 
   auto& yanlis =
       SonPanel(kok, "YanlışPanel", v, menu, {"Yanlış!", "Wrong!", "¡Incorrecto!", "Mauvaise réponse !"}, renk::kYanlis);

@@ -4,6 +4,8 @@
 #include <set>
 #include <sstream>
 
+#include "quiz/SecenekleriBol.h"
+
 namespace banka {
 
 namespace {
@@ -155,15 +157,8 @@ class Okuyucu {
   }
 
   void SecenekDenetle(const std::string& s, int dil, int indeks, int no) {
-    std::vector<std::string> parcalar;
-    std::size_t bas = 0;
-    for (;;) {
-      auto tire = s.find('-', bas);
-      parcalar.push_back(s.substr(bas, tire == std::string::npos ? std::string::npos : tire - bas));
-      if (tire == std::string::npos) break;
-      bas = tire + 1;
-    }
-    if (parcalar.size() != 4) {
+    const std::vector<std::string> parcalar = SecenekleriBol(s);
+    if (parcalar.size() != std::size_t(rules::kOptionCount)) {
       Hata(no, "options string has " + std::to_string(parcalar.size() - 1) +
                    " hyphens; it needs exactly three and no hyphen inside an option");
       return;
