@@ -11,7 +11,6 @@
 #include "platform/Engine.h"
 #include "platform/MemoryScoreTable.h"
 #include "platform/headless/Automation.h"
-#include "platform/headless/HeadlessBackend.h"
 #include "platform/sim/Overlay.h"
 #include "platform/sim/SimAds.h"
 #include "platform/sim/SimAutomation.h"
@@ -75,10 +74,8 @@ struct Game {
   pf::SimAdClient ads{engine, host, AdsDef()};
   pf::SimGameServices services{engine, host, ServicesDef(), table};
   Varliklar varliklar;
-  // The driver only answers questions here: the page's clock is the real
-  // one, so the driver's own clock is never stepped.
-  pf::HeadlessBackend unusedClock;
-  pf::Automation driver{engine, unusedClock};
+  // The driver only answers questions here: the page's clock is the real one.
+  pf::Automation driver{engine};
   double last = 0;
   bool quitSeen = false;
   std::string answer;
