@@ -43,10 +43,10 @@ void Survival::SoruGetir() {
     return;
   }
   ButonlarıAcKapat(Gate::Open);
-  SoruGoster(RastGeleSoru());
+  SoruGoster(RastgeleSoru());
 }
 
-int Survival::RastGeleSoru() { return ctx().random().Range(0, rules::kSurvivalDraws); }
+int Survival::RastgeleSoru() { return ctx().random().Range(0, rules::kSurvivalDraws); }
 
 void Survival::ButonlarıAcKapat(Gate acKapa) { oyunAktif = acKapa == Gate::Open; }
 

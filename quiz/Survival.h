@@ -34,7 +34,7 @@ class Survival : public QuizRun {
 
  private:
   void SoruGetir();
-  int RastGeleSoru();
+  int RastgeleSoru();
   void Efektler(Feedback dy, HangiBtn cevap);
   void ButonlarıAcKapat(Gate acKapa);
   void YanlışPanelAçılışı();

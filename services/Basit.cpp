@@ -7,6 +7,7 @@ namespace {
 
 // Stateless but for the log, which lives as long as the engine: a callback
 // that arrives after its scene has gone still has somewhere to write.
+// "Sucess" is the log line as the rules spell it; tools look for it so.
 pf::Completion GirisSonucu(pf::DebugLog& log) {
   return [&log](bool success) { log.Write(success ? "Login Sucess" : "Login failed"); };
 }

@@ -11,6 +11,7 @@ class Basit : public pf::Component {
   Basit();
   void Start() override;
   void LogIn();
+  // "Borad" is the spelling the game's rules give this operation.
   void OnAddScoreToLeaderBorad(int value);
   void OnShowLeaderBoard();
   void OnLogOut();
