@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/AdClient.h"
+#include "platform/FrameHook.h"
 #include "platform/sim/Overlay.h"
 #include "platform/sim/Worker.h"
 
@@ -94,7 +95,7 @@ class SimAdClient : public AdClient {
   std::shared_ptr<AdObject> showing_;  // kept while on screen, dropped or not
   OverlayHost::Id overlay_ = 0;
   OverlayKind overlayKind_ = OverlayKind::None;
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  FrameHook tick_;
 
   // Shared with the worker: every object's loaded flag and subscribers,
   // and the counters.
