@@ -154,6 +154,9 @@ int RunDesktop(const Options& o) {
     last = now;
     engine.SetWindowAspect(backend->CanvasAspectOfWindow());
     engine.Frame(dt);
+    // A minimised window gets no vsync to pace it; a paused game waits for
+    // input instead of spinning.
+    if (engine.suspended()) backend->WaitForInput(0.1);
     if (o.firstFrameExit) {
       std::printf("first-frame-ms %.1f\n", ProcessAgeMs());
       std::fflush(stdout);

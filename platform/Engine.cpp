@@ -127,12 +127,22 @@ Camera* Engine::MainCamera() {
 
 void Engine::Frame(double dt) {
   ++frames_;
+  std::vector<InputEvent> events = backend_->PollEvents();
+  events.insert(events.end(), injected_.begin(), injected_.end());
+  injected_.clear();
+  // Seen before the clock moves: a resume lets this frame's time run and a
+  // suspend holds it.
+  for (auto& e : events) {
+    if (e.kind == InputEvent::Kind::Suspend) Suspend();
+    if (e.kind == InputEvent::Kind::Resume) Resume();
+  }
+  if (suspended_) dt = 0;
   dt_ = float(dt);
   time_ += dt;
   scheduler_.SetNow(time_);
   RunPosted();
   RunFrameHooks();
-  DeliverInput();
+  DeliverInput(events);
   StartAndUpdate();
   scheduler_.Run(time_, [this](Component& c, const std::string& name, const std::function<void()>& call) {
     if (c.object().doomed()) return;
@@ -141,6 +151,7 @@ void Engine::Frame(double dt) {
   store_->Tick();
   CarryOutDestroys();
   LoadPendingScene();
+  if (tapGuard_.waiting()) tapGuard_.Settle(TappableNow());
   Draw();
 }
 
@@ -179,6 +190,31 @@ void Engine::RunFrameHooks() {
   std::erase_if(frameHooks_, [](auto& h) { return h->removed; });
 }
 
+bool Engine::KeyDown(Key k) const { return std::find(keysDown_.begin(), keysDown_.end(), k) != keysDown_.end(); }
+
+void Engine::Suspend() {
+  if (suspended_) return;
+  suspended_ = true;
+  backend_->Audio().SetPaused(true);
+}
+
+void Engine::Resume() {
+  if (!suspended_) return;
+  suspended_ = false;
+  backend_->Audio().SetPaused(false);
+}
+
+TapGuard::Signature Engine::TappableNow() {
+  TapGuard::Signature s;
+  s.push_back(std::uint64_t(scenes_.Active()));
+  for (Object* o : ActiveObjects()) {
+    if (o->doomed()) continue;
+    auto* img = o->Get<Image>();
+    if ((img && img->raycastTarget) || o->Get<Button>()) s.push_back(o->id());
+  }
+  return s;
+}
+
 void Engine::RunPosted() {
   std::deque<std::function<void()>> work;
   {
@@ -188,23 +224,29 @@ void Engine::RunPosted() {
   for (auto& w : work) Guard(nullptr, "posted work", w);
 }
 
-void Engine::DeliverInput() {
+void Engine::DeliverInput(const std::vector<InputEvent>& events) {
   backDown_ = false;
-  std::vector<InputEvent> events = backend_->PollEvents();
-  events.insert(events.end(), injected_.begin(), injected_.end());
-  injected_.clear();
+  keysDown_.clear();
   for (auto& e : events) {
     switch (e.kind) {
       case InputEvent::Kind::Back:
         if (!backInterceptor_ || !backInterceptor_()) backDown_ = true;
         break;
       case InputEvent::Kind::Quit: app_.Quit(); break;
-      case InputEvent::Kind::Tap: Tap(e.x, e.y); break;
+      case InputEvent::Kind::Tap: Tap(e); break;
+      case InputEvent::Kind::Key: keysDown_.push_back(e.key); break;
+      case InputEvent::Kind::Suspend:
+      case InputEvent::Kind::Resume: break;  // seen before the clock moved
     }
   }
 }
 
-void Engine::Tap(float x, float y) {
+void Engine::Tap(const InputEvent& e) {
+  const float x = e.x, y = e.y;
+  if (!e.deliberate) {
+    if (tapGuard_.Drops(x, y, time_)) return;
+    tapGuard_.Tapped(x, y, time_, TappableNow());
+  }
   auto objects = ActiveObjects();
   Object* hit = nullptr;
   for (auto it = objects.rbegin(); it != objects.rend() && !hit; ++it) {

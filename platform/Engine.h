@@ -18,6 +18,7 @@
 #include "platform/SceneManager.h"
 #include "platform/Scheduler.h"
 #include "platform/Services.h"
+#include "platform/TapGuard.h"
 
 namespace pf {
 
@@ -63,6 +64,14 @@ class Engine {
   // Sees the back key first; returning true keeps it from the game.
   void SetBackInterceptor(std::function<bool()> f) { backInterceptor_ = std::move(f); }
   bool BackKeyDown() const { return backDown_; }
+  // Whether `k` went down in this frame.
+  bool KeyDown(Key k) const;
+  // While the game is not seen its clock stands still: no time passes for
+  // updates, scheduled calls or the online clients' countdowns, and the
+  // sound holds. Input and posted work still run.
+  void Suspend();
+  void Resume();
+  bool suspended() const { return suspended_; }
   float deltaTime() const { return dt_; }
   double time() const { return time_; }
   float windowAspect() const { return windowAspect_; }
@@ -80,7 +89,22 @@ class Engine {
   void Post(std::function<void()> work);
   // Input for the next frame, as a back-end would deliver it.
   void InjectTap(float x, float y) { injected_.push_back({InputEvent::Kind::Tap, x, y}); }
+  // A tool's press of a control it names (see InputEvent::deliberate).
+  void InjectPress(float x, float y) {
+    InputEvent e{InputEvent::Kind::Tap, x, y};
+    e.deliberate = true;
+    injected_.push_back(e);
+  }
   void InjectBack() { injected_.push_back({InputEvent::Kind::Back}); }
+  void InjectKey(Key k) {
+    InputEvent e{InputEvent::Kind::Key};
+    e.key = k;
+    injected_.push_back(e);
+  }
+  void InjectSuspend(bool suspend) {
+    injected_.push_back({suspend ? InputEvent::Kind::Suspend : InputEvent::Kind::Resume});
+  }
+  std::uint64_t NextObjectId() { return ++objectIds_; }
 
   void Frame(double dt);
   const DrawList& drawList() const { return draw_; }
@@ -96,8 +120,9 @@ class Engine {
 
  private:
   void RunPosted();
-  void DeliverInput();
-  void Tap(float x, float y);
+  void DeliverInput(const std::vector<InputEvent>& events);
+  void Tap(const InputEvent& e);
+  TapGuard::Signature TappableNow();
   void StartAndUpdate();
   void CarryOutDestroys();
   void Sweep(std::vector<std::unique_ptr<Object>>& list);
@@ -140,6 +165,10 @@ class Engine {
   bool building_ = false;
   bool destroyQueued_ = false;
   bool backDown_ = false;
+  std::vector<Key> keysDown_;
+  bool suspended_ = false;
+  TapGuard tapGuard_;
+  std::uint64_t objectIds_ = 0;
   std::vector<InputEvent> injected_;
   std::mutex postMutex_;
   std::deque<std::function<void()>> posted_;

@@ -11,6 +11,7 @@
 #include "platform/Image.h"
 #include "platform/Label.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "platform/headless/InputCommands.h"
 
 namespace pf {
 
@@ -61,7 +62,7 @@ Automation::Automation(Engine& engine, HeadlessBackend& clock) : engine_(engine)
 
 Automation::Automation(Engine& engine) : engine_(engine) {
   AddQuestions();
-  for (const char* verb : {"click", "back", "step"})
+  for (const char* verb : {"click", "back", "step", "key", "tap", "suspend", "resume"})
     commands_[verb] = [](const std::string&) {
       return Error("this host keeps its own clock: taps and time are real here");
     };
@@ -102,6 +103,7 @@ void Automation::AddControls() {
     return Ok();
   };
   commands_["step"] = [this](const std::string& seconds) { return Step(seconds); };
+  AddInputCommands(*this, engine_);
 }
 
 std::string Automation::Click(const std::string& path) {
@@ -110,7 +112,7 @@ std::string Automation::Click(const std::string& path) {
     return Error(path.empty() ? "click needs a path, e.g. click Menü"
                               : "no visible object '" + path + "'; see tree for what is on screen");
   Rect r = o->ScreenRect();
-  engine_.InjectTap(r.x + r.w / 2, r.y + r.h / 2);
+  engine_.InjectPress(r.x + r.w / 2, r.y + r.h / 2);
   StepFrames(1);
   return Ok();
 }

@@ -15,15 +15,18 @@ class HeadlessBackend : public Backend, public AudioOut {
   double Now() override { return now_; }
   void Play(const Clip&, bool) override {}
   void SetMasterVolume(float v) override { volume_ = v; }
+  void SetPaused(bool p) override { paused_ = p; }
 
   void Advance(double seconds) { now_ += seconds; }
   float masterVolume() const { return volume_; }
+  bool paused() const { return paused_; }
   unsigned long presented() const { return presented_; }
 
  private:
   EstimatedMetrics metrics_;
   double now_ = 0;
   float volume_ = 1;
+  bool paused_ = false;
   unsigned long presented_ = 0;
 };
 

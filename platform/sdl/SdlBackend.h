@@ -32,6 +32,7 @@ class SdlBackend : public Backend {
   TextMetrics& Metrics() override;
   AudioOut& Audio() override;
   double Now() override;
+  void WaitForInput(double maxSeconds) override;
 
   float CanvasAspectOfWindow() const;  // window width / height
   // Writes the last presented frame, bars included; false (and no file) when

@@ -159,6 +159,7 @@ class SdlAudio : public AudioOut {
   bool Silent() const { return !open_; }
   void Play(const Clip& clip, bool loop) override;
   void SetMasterVolume(float volume) override;
+  void SetPaused(bool paused) override;
 
  private:
   struct Sound {

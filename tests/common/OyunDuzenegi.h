@@ -43,7 +43,7 @@ struct OyunDuzenegi {
     pf::Object* o = engine.Find(path);
     ASSERT_NE(o, nullptr) << "no visible object " << path;
     pf::Rect r = o->ScreenRect();
-    engine.InjectTap(r.x + r.w / 2, r.y + r.h / 2);
+    engine.InjectPress(r.x + r.w / 2, r.y + r.h / 2);
     Adim();
   }
   void Geri() {

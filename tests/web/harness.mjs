@@ -98,12 +98,17 @@ export class Game {
     return { x: box.x + (box.width - CANVAS_W * s) / 2 + x * s, y: box.y + (box.height - CANVAS_H * s) / 2 + y * s };
   }
 
-  // A real touch in the middle of the object, once it is on screen.
+  // A real touch in the middle of the object, once it is on screen. Like a
+  // player reading the new screen, it lets the game's double-tap guard
+  // (0.3 s) pass since the previous touch.
   async tap(key, timeout) {
     const o = typeof key === 'string' ? await this.waitFor(key, timeout) : key;
     const [x, y, w, h] = o.rect;
     const p = await this.pagePoint(x + w / 2, y + h / 2);
+    const wait = (this.lastTap ?? 0) + 350 - Date.now();
+    if (wait > 0) await sleep(wait);
     await this.page.touchscreen.tap(p.x, p.y);
+    this.lastTap = Date.now();
     return o;
   }
 

@@ -53,12 +53,28 @@ mergeInto(LibraryManager.library, {
         gesture();
       });
     }
+    // The game's keys, numbered as pf::Key: 1-4, A-D, Enter, Space, M.
+    // Digits by where they sit (a French keyboard's 1 says "&"), letters by
+    // what they say.
+    var places = {Digit1: 0, Digit2: 1, Digit3: 2, Digit4: 3, Numpad1: 0, Numpad2: 1, Numpad3: 2, Numpad4: 3,
+                  Enter: 8, NumpadEnter: 8, Space: 9};
+    var labels = {a: 4, b: 5, c: 6, d: 7, m: 10};
     window.addEventListener('keydown', function(e) {
-      if (e.repeat) return;
+      if (e.repeat || e.ctrlKey || e.altKey || e.metaKey) return;
       if (e.key === 'Escape' || e.key === 'GoBack' || e.key === 'BrowserBack') {
         e.preventDefault();
         PQ.back();
+        return;
       }
+      var k = places[e.code];
+      if (k === undefined && e.key && e.key.length === 1) k = labels[e.key.toLowerCase()];
+      if (k === undefined) return;
+      e.preventDefault();
+      PQ.events.push([2, k, 0]);
+    });
+    // A hidden page is a game nobody sees: its clock stops until it is back.
+    document.addEventListener('visibilitychange', function() {
+      PQ.events.push([document.visibilityState === 'hidden' ? 3 : 4, 0, 0]);
     });
     // The back gesture walks the page's history: an entry of our own is
     // always there to be walked back over, so the page is never left.
