@@ -6,24 +6,14 @@
 #include <iostream>
 #include <memory>
 
-#include "platform/Engine.h"
+#include "game/Game.h"
 #include "platform/LinkOpener.h"
-#include "platform/MemoryScoreTable.h"
-#include "platform/MemoryStore.h"
 #include "platform/ProcessAge.h"
-#include "platform/headless/Automation.h"
-#include "platform/headless/HeadlessBackend.h"
 #if POPQUIZ_DESKTOP
 #include "platform/sdl/SdlBackend.h"
 #endif
-#include "platform/sim/Overlay.h"
-#include "platform/sim/SimAds.h"
-#include "platform/sim/SimAutomation.h"
-#include "platform/sim/SimGameServices.h"
 #include "platform/sqlite/SqliteScoreTable.h"
 #include "platform/sqlite/SqliteStore.h"
-#include "progress/RecordGuard.h"
-#include "scenes/Sahneler.h"
 
 namespace {
 
@@ -38,85 +28,45 @@ struct Options {
   bool firstFrameExit = false;
 };
 
-// The stand-ins for the advertising and game-services SDKs, installed into
-// the engine for as long as they live.
-struct Online {
-  Online(pf::Engine& e, const Options& o, const std::string& recordPath)
-      : host(e), table(Table(recordPath, e)), ads(e, host, o.ads), services(e, host, o.services, *table), engine(e) {
-    e.SetAds(&ads);
-    e.SetGameServices(&services);
-  }
-  ~Online() {
-    engine.SetAds(nullptr);
-    engine.SetGameServices(nullptr);
-  }
-  static std::unique_ptr<pf::ScoreTable> Table(const std::string& recordPath, pf::Engine& e) {
-    if (recordPath.empty()) return std::make_unique<pf::MemoryScoreTable>();
-    return pf::SqliteScoreTable::Open(recordPath, [&e](const std::string& line) {
-      std::fprintf(stderr, "popquiz: %s\n", line.c_str());
-      e.log().Write(line);
-    });
-  }
-  pf::OverlayHost host;
-  std::unique_ptr<pf::ScoreTable> table;
-  pf::SimAdClient ads;
-  pf::SimGameServices services;
-  pf::Engine& engine;
-};
+void Say(const std::string& line) { std::fprintf(stderr, "popquiz: %s\n", line.c_str()); }
 
-std::string RecordPath(pf::Store& s) {
-  auto* sq = dynamic_cast<pf::SqliteStore*>(&s);
-  return sq && sq->persistent() ? sq->path() : std::string();
-}
-
-// Store problems go to stderr at once and to the game's log once it exists.
-std::function<void(const std::string&)> Reporter(pf::DebugLog*& logSink) {
-  return [&logSink](const std::string& line) {
-    std::fprintf(stderr, "popquiz: %s\n", line.c_str());
-    if (logSink) logSink->Write(line);
+// The record in SQLite, and the leaderboard's table in the same file. A
+// headless run without --data-dir keeps a fresh record in memory.
+GameDef Def(const Options& o, pf::Backend* backend) {
+  GameDef def;
+  def.backend = backend;
+  def.say = Say;
+  def.seeded = o.seed >= 0;
+  def.seed = static_cast<std::uint32_t>(o.seed);
+  def.ads = o.ads;
+  def.services = o.services;
+  if (!backend && o.dataDir.empty()) return def;
+  const std::string dir = o.dataDir.empty() ? pf::DefaultDataDir("popquiz") : o.dataDir;
+  def.openRecord = [dir](const GameDef::Report& report) { return pf::SqliteStore::Open(dir, report); };
+  def.openScores = [](pf::Store& kept, const GameDef::Report& report) -> std::unique_ptr<pf::ScoreTable> {
+    auto* sq = dynamic_cast<pf::SqliteStore*>(&kept);
+    if (!sq || !sq->persistent()) return nullptr;
+    return pf::SqliteScoreTable::Open(sq->path(), report);
   };
-}
-
-std::unique_ptr<pf::Store> OpenStore(const Options& o, bool memoryByDefault, pf::DebugLog*& logSink) {
-  if (o.dataDir.empty() && memoryByDefault) return std::make_unique<pf::MemoryStore>();
-  std::string dir = o.dataDir.empty() ? pf::DefaultDataDir("popquiz") : o.dataDir;
-  return pf::SqliteStore::Open(dir, Reporter(logSink));
+  return def;
 }
 
 // At exit every value gets a last, bounded chance to reach the disk; what
 // still cannot is named, so the player knows what this session lost.
-void FlushAtExit(pf::Store& store, pf::DebugLog*& logSink) {
-  std::vector<std::string> unsaved = store.Flush(2.0);
+void FlushAtExit(Game& game) {
+  std::vector<std::string> unsaved = game.record().Flush(2.0);
   if (unsaved.empty()) return;
   std::string keys;
   for (auto& k : unsaved) keys += (keys.empty() ? "" : ", ") + k;
-  Reporter(logSink)("these values could not be saved before exit: " + keys);
-}
-
-pf::EngineDef Def(pf::Backend& b, pf::Store& s, const Options& o) {
-  pf::EngineDef def;
-  def.backend = &b;
-  def.store = &s;
-  def.seeded = o.seed >= 0;
-  def.seed = static_cast<std::uint32_t>(o.seed);
-  return def;
+  game.Report("these values could not be saved before exit: " + keys);
 }
 
 int RunHeadless(const Options& o) {
-  pf::DebugLog* sink = nullptr;
-  auto store = OpenStore(o, true, sink);
-  RecordGuard guard(*store, Reporter(sink));
-  pf::HeadlessBackend backend;
-  pf::Engine engine(Def(backend, guard, o));
-  sink = &engine.log();
-  Online online(engine, o, RecordPath(*store));
-  Varliklar varliklar;
-  SahneleriKaydet(engine, varliklar);
-  pf::Automation driver(engine, backend);
-  pf::AddSimCommands(driver, &online.ads, &online.services);
-  driver.Settle();
-  int status = driver.Run(std::cin, std::cout);
-  FlushAtExit(guard, sink);
+  Game game(Def(o, nullptr));
+  game.Start();
+  game.driver().Settle();
+  int status = game.driver().Run(std::cin, std::cout);
+  FlushAtExit(game);
   return status;
 }
 
@@ -131,22 +81,17 @@ int RunDesktop(const Options& o) {
   std::string error;
   auto backend = pf::SdlBackend::Create(bd, error);
   if (!backend) {
-    std::fprintf(stderr, "popquiz: %s\n", error.c_str());
+    Say(error);
     return 1;
   }
-  pf::DebugLog* sink = nullptr;
-  auto store = OpenStore(o, false, sink);
-  RecordGuard guard(*store, Reporter(sink));
-  pf::Engine engine(Def(*backend, guard, o));
-  sink = &engine.log();
+  Game game(Def(o, backend.get()));
+  pf::Engine& engine = game.engine();
   engine.log().echo = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
   engine.app().openLink = [&engine](const std::string& url) {
     std::string why;
     if (!pf::OpenLinkWithDesktop(url, why)) engine.log().Write("cannot open " + url + ": " + why);
   };
-  Online online(engine, o, RecordPath(*store));
-  Varliklar varliklar;
-  SahneleriKaydet(engine, varliklar);
+  game.Start();
   double last = backend->Now();
   while (!engine.app().quitRequested()) {
     double now = backend->Now();
@@ -163,7 +108,7 @@ int RunDesktop(const Options& o) {
       return 0;
     }
   }
-  FlushAtExit(guard, sink);
+  FlushAtExit(game);
   return 0;
 }
 #else

@@ -1,7 +1,5 @@
 #include "quiz/Survival.h"
 
-#include <cstdio>
-
 #include "platform/Engine.h"
 #include "services/Gecis.h"
 
@@ -28,9 +26,7 @@ void Survival::Update() {
     skorText3->SetText(rules::PanelScore(skor, rules::kSurvivalScoreOutOf));
     Bitir();
   }
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.1f", double(zaman));
-  zamanText->SetText(buf);
+  zamanText->SetText(rules::ClockText(zaman));
 }
 
 void Survival::SoruGetir() {

@@ -5,6 +5,7 @@
 // can never take part in a cycle.
 
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -74,6 +75,12 @@ inline std::string PanelScore(int score, int outOf) {
   return "Score = (" + std::to_string(score) + "/" + std::to_string(outOf) + ")";
 }
 inline std::string RunningScore(int score) { return "Score=" + std::to_string(score); }
+// The survival clock, with exactly one decimal digit.
+inline std::string ClockText(float seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", double(seconds));
+  return text;
+}
 inline std::string BestScore(int best) {
   return "(" + std::to_string(best) + "/" + std::to_string(kQuestionsPerRun) + ")";
 }

@@ -1,6 +1,7 @@
 #include "platform/AudioSource.h"
 #include "platform/Image.h"
 #include "quiz/Survival.h"
+#include "rules/Rules.h"
 #include "scenes/Ortak.h"
 #include "scenes/Sahneler.h"
 #include "services/Gecis.h"
@@ -37,8 +38,9 @@ void SurvivalSahnesi(pf::Engine& e, Varliklar& v) {
   s._ses = &dogruSes;
 
   ortak::UstKutu(kok, "Saat");
-  s.zamanText = &kok.AddChild("Zaman", {330, 70, 420, 130}).Add<pf::Label>("60.0", 90.f, renk::kAltin);
-  s.skorText = &kok.AddChild("Skor", {190, 240, 700, 110}).Add<pf::Label>("Score=0", 70.f, renk::kBeyaz);
+  s.zamanText = &kok.AddChild("Zaman", {330, 70, 420, 130})
+                     .Add<pf::Label>(rules::ClockText(rules::kSurvivalSeconds), 90.f, renk::kAltin);
+  s.skorText = &kok.AddChild("Skor", {190, 240, 700, 110}).Add<pf::Label>(rules::RunningScore(0), 70.f, renk::kBeyaz);
 
   auto& panel = kok.AddChild("SoruPanel", {0, 400, pf::kCanvasW, 1200});
   s.SoruPanel = &panel;

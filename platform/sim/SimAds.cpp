@@ -169,7 +169,7 @@ void SimAdClient::Show(const std::shared_ptr<AdObject>& ad) {
     d.title = "Rewarded advert";
     d.countdown = kRewardedSeconds;
     d.onCountdownDone = [this, ad] {
-      RaiseOn(ad, kRewardAmount);
+      RaiseOn(ad, def_.rewardAmount);
       worker_.WaitIdle();
     };
   } else {

@@ -3,6 +3,7 @@
 #include "Bankalar.h"
 #include "common/OyunDuzenegi.h"
 #include "platform/Image.h"
+#include "platform/MemoryStore.h"
 #include "quiz/Survival.h"
 
 namespace {
