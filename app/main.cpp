@@ -1,4 +1,5 @@
 // popquiz: the desktop game, or with --headless the automation driver.
+// The man page is made from --help: an option added here is documented there.
 #include <CLI/CLI.hpp>
 
 #include <csignal>
@@ -78,20 +79,34 @@ int RunDesktop(const Options& o) {
     std::fprintf(stderr, "popquiz: --window wants WIDTHxHEIGHT, e.g. 450x800 (got '%s')\n", o.window.c_str());
     return 2;
   }
+  bd.vsync = !o.automation;  // a driven window draws as fast as the driver steps it
   std::string error;
   auto backend = pf::SdlBackend::Create(bd, error);
   if (!backend) {
     Say(error);
     return 1;
   }
-  Game game(Def(o, backend.get()));
+  GameDef def = Def(o, backend.get());
+  if (o.automation)
+    def.beforeDrivenFrame = [&backend](pf::Engine& e) { e.SetWindowAspect(backend->CanvasAspectOfWindow()); };
+  Game game(std::move(def));
   pf::Engine& engine = game.engine();
-  engine.log().echo = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
+  // A driver owns standard output for its answers.
+  if (!o.automation) engine.log().echo = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
   engine.app().openLink = [&engine](const std::string& url) {
     std::string why;
     if (!pf::OpenLinkWithDesktop(url, why)) engine.log().Write("cannot open " + url + ": " + why);
   };
   game.Start();
+  if (o.automation) {
+    // The window on the driver's clock: nothing moves between commands, so a
+    // screenshot shows exactly the state the driver reached.
+    game.driver().screenshot = [&](const std::string& path) { return backend->SaveScreenshot(path); };
+    game.driver().Settle();
+    int status = game.driver().Run(std::cin, std::cout);
+    FlushAtExit(game);
+    return status;
+  }
   double last = backend->Now();
   while (!engine.app().quitRequested()) {
     double now = backend->Now();
@@ -126,21 +141,38 @@ int main(int argc, char** argv) {
   std::signal(SIGXFSZ, SIG_IGN);
   Options o;
   CLI::App cli{"Pop Quiz: film and music trivia"};
+  cli.set_help_flag("-h,--help", "print this help and quit");
+  cli.set_version_flag("--version", "popquiz " POPQUIZ_VERSION, "print the version and quit");
   cli.add_flag("--headless", o.headless, "run without a window on a virtual clock (implies --automation)");
-  cli.add_flag("--automation", o.automation, "read driver commands on stdin, answer JSON lines on stdout");
-  cli.add_option("--data-dir", o.dataDir, "where record.db is kept (default: $XDG_DATA_HOME/popquiz)");
-  cli.add_option("--seed", o.seed, "seed of the random source")->check(CLI::Range(0LL, 4294967295LL));
-  cli.add_option("--window", o.window, "window size WIDTHxHEIGHT")->capture_default_str();
+  cli.add_flag("--automation", o.automation,
+               "read driver commands on stdin, answer JSON lines on stdout; with the window, the game moves only "
+               "when the driver steps it");
+  // Placeholders instead of CLI11's type names, and the choices in the words
+  // of the help: the man page shows what --help shows.
+  cli.add_option("--data-dir", o.dataDir,
+                 "keep record.db in DIR (default: $XDG_DATA_HOME/popquiz, else ~/.local/share/popquiz)")
+      ->type_name("DIR");
+  cli.add_option("--seed", o.seed, "seed of the random source (0 to 4294967295), for repeatable runs")
+      ->type_name("N")
+      ->check(CLI::Range(0LL, 4294967295LL).description(""));
+  cli.add_option("--window", o.window, "window size in pixels; the 9:16 picture is letterboxed inside it")
+      ->type_name("WxH")
+      ->capture_default_str();
   std::string ads = "normal", services = "ok";
-  cli.add_option("--ads", ads, "simulated adverts: ready, slow, never or flaky (default: filled after about a second)")
-      ->check(CLI::IsMember({"normal", "ready", "slow", "never", "flaky"}));
-  cli.add_option("--services", services, "simulated game services: ok, fail or offline")
-      ->check(CLI::IsMember({"ok", "fail", "offline"}));
+  cli.add_option("--ads", ads,
+                 "simulated adverts: normal (filled after about a second), ready (at once), slow (after 6 s), "
+                 "never, or flaky (every other load fails)")
+      ->type_name("MODE")
+      ->check(CLI::IsMember({"normal", "ready", "slow", "never", "flaky"}).description(""));
+  cli.add_option("--services", services,
+                 "simulated game services: ok, fail (sign-in fails) or offline (sign-in never answers)")
+      ->type_name("MODE")
+      ->check(CLI::IsMember({"ok", "fail", "offline"}).description(""));
   cli.add_flag("--first-frame-exit", o.firstFrameExit,
                "desktop: print first-frame-ms N (since the process started) after the first frame, then quit");
   CLI11_PARSE(cli, argc, argv);
   pf::SimAdClient::ParseMode(ads, o.ads.mode);
   pf::SimGameServices::ParseMode(services, o.services.mode);
-  if (o.headless || o.automation) return RunHeadless(o);
+  if (o.headless) return RunHeadless(o);
   return RunDesktop(o);
 }

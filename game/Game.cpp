@@ -37,8 +37,12 @@ Game::Game(GameDef def)
       engine_(EngineDefOf(def_, headless_ ? *headless_ : *def_.backend, guard_)) {
   logReady_ = true;
   InstallOnline();
-  driver_ =
-      headless_ ? std::make_unique<pf::Automation>(engine_, *headless_) : std::make_unique<pf::Automation>(engine_);
+  if (headless_)
+    driver_ = std::make_unique<pf::Automation>(engine_, *headless_);
+  else if (def_.beforeDrivenFrame)
+    driver_ = std::make_unique<pf::Automation>(engine_, [this] { def_.beforeDrivenFrame(engine_); });
+  else
+    driver_ = std::make_unique<pf::Automation>(engine_);
   if (ads_ || services_) pf::AddSimCommands(*driver_, ads_.get(), services_.get());
 }
 

@@ -23,6 +23,10 @@ struct GameDef {
   // Draws and plays the game; null: a headless back-end on a virtual clock,
   // which the driver steps.
   pf::Backend* backend = nullptr;
+  // With a back-end of its own, set to put the game on the driver's clock:
+  // it runs before each frame the driver steps. Unset, the driver only
+  // answers questions and the host's clock drives the frames.
+  std::function<void(pf::Engine&)> beforeDrivenFrame;
   // Opens the record where it is kept; its trouble goes to `report`. Null,
   // or a null answer: a record in memory.
   std::function<std::unique_ptr<pf::Store>(const Report& report)> openRecord;
@@ -67,7 +71,8 @@ class Game {
   pf::Store& record() { return guard_; }
   // The record as it is kept, unchecked.
   pf::Store& kept() { return *kept_; }
-  // With a virtual clock it drives the game; otherwise it only answers.
+  // On the virtual clock or a driven window it drives the game; otherwise
+  // it only answers.
   pf::Automation& driver() { return *driver_; }
   // The virtual clock; null when the game has a back-end of its own.
   pf::HeadlessBackend* headless() { return headless_.get(); }

@@ -108,9 +108,9 @@ void NotEnoughGold(pf::Object& kok, SoruKontrol& sk) {
 // The right and wrong panels, each closed by its next-question button.
 void AnswerPanels(pf::Object& kok, SoruKontrol& sk, Varliklar& v) {
   auto& dogru =
-      ortak::Panel(kok, "DoğruPanel", v, {"Doğru!", "Correct!", "¡Correcto!", "Bonne réponse !"}, renk::kDogru);
-  auto& yanlis =
-      ortak::Panel(kok, "YanlısPanel", v, {"Yanlış!", "Wrong!", "¡Incorrecto!", "Mauvaise réponse !"}, renk::kYanlis);
+      ortak::Panel(kok, "DoğruPanel", v, {"Doğru!", "Correct!", "¡Correcto!", "Bonne réponse\u202f!"}, renk::kDogru);
+  auto& yanlis = ortak::Panel(kok, "YanlısPanel", v, {"Yanlış!", "Wrong!", "¡Incorrecto!", "Mauvaise réponse\u202f!"},
+                              renk::kYanlis);
   for (pf::Object* p : {&dogru, &yanlis}) {
     ortak::Dugme(*p->Find("Kart"), "SonrakiSoru", {150, 560, 600, 200}, v.anaButon,
                  {"Sonraki soru", "Next question", "Siguiente", "Question suivante"}, 72)

@@ -27,7 +27,7 @@ void MarketSahnesi(pf::Engine& e, Varliklar& v) {
   odullu._ses = &servis.Add<pf::AudioSource>(&v.ses.tik);
   auto& reklam = ortak::Dugme(kok, "Reklam", {170, 1180, 740, 220}, v.anaButon,
                               WithNumbers({"Reklam izle: +{} altın", "Watch an advert: +{} gold",
-                                           "Mira un anuncio: +{} de oro", "Regarde une pub : +{} or"},
+                                           "Mira un anuncio: +{} de oro", "Regarde une pub\u202f: +{} or"},
                                           {rules::kAdvertReward}),
                               64);
   reklam.bind(odullu, &Odullu::ReklamGoster);
@@ -36,7 +36,7 @@ void MarketSahnesi(pf::Engine& e, Varliklar& v) {
       kok, "Ipucu", {120, 860, 840, 220}, 48,
       WithNumbers({"Jokerler altınla alınır: pas {}, yarı yarıya {}.", "Jokers cost gold: skip {}, fifty-fifty {}.",
                    "Los comodines cuestan oro: saltar {}, cincuenta por ciento {}.",
-                   "Les jokers coûtent de l’or : passer {}, cinquante-cinquante {}."},
+                   "Les jokers coûtent de l’or\u202f: passer {}, cinquante-cinquante {}."},
                   {rules::kSkipPrice, rules::kFiftyFiftyPrice}),
       renk::kSoluk);
 }

@@ -48,8 +48,8 @@ void SurvivalSahnesi(pf::Engine& e, Varliklar& v) {
   s.soruText = &panel.AddChild("Soru", {100, 30, 880, 410}).Add<pf::Label>("", 66.f, renk::kBeyaz);
   ortak::CevapDugmeleri(panel, s, v, 520, 170, 150);
 
-  auto& yanlis =
-      SonPanel(kok, "YanlışPanel", v, menu, {"Yanlış!", "Wrong!", "¡Incorrecto!", "Mauvaise réponse !"}, renk::kYanlis);
+  auto& yanlis = SonPanel(kok, "YanlışPanel", v, menu, {"Yanlış!", "Wrong!", "¡Incorrecto!", "Mauvaise réponse\u202f!"},
+                          renk::kYanlis);
   auto& bitti = SonPanel(kok, "BittiPanel", v, menu, {"Oyun bitti", "Game over", "Fin del juego", "Partie terminée"},
                          renk::kAltin);
   s.YanlışPanel = &yanlis;

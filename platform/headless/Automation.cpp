@@ -55,7 +55,11 @@ std::pair<std::string, std::string> Split(const std::string& line) {
 
 }  // namespace
 
-Automation::Automation(Engine& engine, HeadlessBackend& clock) : engine_(engine), clock_(&clock) {
+Automation::Automation(Engine& engine, HeadlessBackend& clock)
+    : Automation(engine, [&clock] { clock.Advance(kFrameSeconds); }) {}
+
+Automation::Automation(Engine& engine, std::function<void()> beforeFrame)
+    : engine_(engine), beforeFrame_(std::move(beforeFrame)) {
   AddQuestions();
   AddControls();
 }
@@ -88,6 +92,7 @@ void Automation::AddQuestions() {
   commands_["app"] = [&e](const std::string&) {
     return Text({{"ok", true}, {"links", e.app().links()}, {"quit", e.app().quitRequested()}});
   };
+  commands_["screenshot"] = [this](const std::string& path) { return Screenshot(path); };
   commands_["quit"] = [this](const std::string&) {
     quitAsked_ = true;
     return Ok();
@@ -117,6 +122,13 @@ std::string Automation::Click(const std::string& path) {
   return Ok();
 }
 
+std::string Automation::Screenshot(const std::string& path) {
+  if (!screenshot) return Error("nothing is drawn without a window; run popquiz --automation without --headless");
+  if (path.empty()) return Error("screenshot needs a file, e.g. screenshot /tmp/menu.bmp");
+  if (!screenshot(path)) return Error("cannot write '" + path + "' (is the folder there and writable?)");
+  return Ok();
+}
+
 std::string Automation::Step(const std::string& seconds) {
   char* end = nullptr;
   double s = std::strtod(seconds.c_str(), &end);
@@ -140,9 +152,9 @@ std::string Automation::Handle(const std::string& line, bool& done) {
 }
 
 void Automation::StepFrames(long frames) {
-  if (!clock_) return;  // the host's own clock drives the frames
+  if (!beforeFrame_) return;  // the host's own clock drives the frames
   for (long i = 0; i < frames && !engine_.app().quitRequested(); ++i) {
-    clock_->Advance(kFrameSeconds);
+    beforeFrame_();
     engine_.Frame(kFrameSeconds);
   }
 }

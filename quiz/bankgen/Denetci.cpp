@@ -18,6 +18,25 @@ std::size_t Uzunluk(const std::string& s) {
 
 bool BasliyorMu(const std::string& s, const std::string& p) { return s.rfind(p, 0) == 0; }
 
+// French sets ? ! : ; and the inside of « » off with a narrow no-break space,
+// which also keeps the label from breaking the line there. Returns the first
+// fault in `s`, or nothing.
+std::string FransizBoslugu(const std::string& s) {
+  const std::string dar = "\u202f";
+  auto onunde = [&](std::size_t p) { return p >= dar.size() && s.compare(p - dar.size(), dar.size(), dar) == 0; };
+  for (std::size_t p = 0; p < s.size(); ++p) {
+    const char c = s[p];
+    if ((c == '?' || c == '!' || c == ':' || c == ';') && !onunde(p))
+      return std::string("put a narrow no-break space (U+202F), not a plain or no space, before \"") + c +
+             "\" in French";
+    if (s.compare(p, 2, "«") == 0 && s.compare(p + 2, dar.size(), dar) != 0)
+      return "put a narrow no-break space (U+202F), not a plain or no space, after « in French";
+    if (s.compare(p, 2, "»") == 0 && !onunde(p))
+      return "put a narrow no-break space (U+202F), not a plain or no space, before » in French";
+  }
+  return {};
+}
+
 struct Ornek {
   int indeks;
   std::array<const char*, 4> soru;
@@ -166,6 +185,12 @@ class Okuyucu {
     if (dil == 2 && !BasliyorMu(q, "¿")) Hata(no, "Spanish question must open with ¿");
     if ((dil == 0 || dil == 3) && q.find('\'') != std::string::npos && !OrnekBul(indeks))
       Hata(no, "straight apostrophe; use the typographic apostrophe ’");
+    FransizDenetle(q, dil, indeks, no);
+  }
+
+  void FransizDenetle(const std::string& s, int dil, int indeks, int no) {
+    if (dil != 3 || OrnekBul(indeks)) return;
+    if (auto kural = FransizBoslugu(s); !kural.empty()) Hata(no, kural);
   }
 
   void SecenekDenetle(const std::string& s, int dil, int indeks, int no) {
@@ -188,6 +213,7 @@ class Okuyucu {
     }
     if ((dil == 0 || dil == 3) && s.find('\'') != std::string::npos && !OrnekBul(indeks))
       Hata(no, "straight apostrophe; use the typographic apostrophe ’");
+    FransizDenetle(s, dil, indeks, no);
   }
 
   void GirisDenetle(const Giris& g) {

@@ -188,6 +188,21 @@ TEST_F(EngineTest, LabelsWrapAndShrinkToFitTheirBox) {
   EXPECT_LE(float(l.lines().size()) * backend.Metrics().LineHeight(l.laidSize()), 200.f);
 }
 
+TEST(Label, NeverBreaksALineAtANarrowNoBreakSpace) {
+  // French sets "?" and the inside of « » off with U+202F; the mark stays
+  // with its word even where a break at that space would fit the box.
+  pf::EstimatedMetrics m;
+  pf::Label l("", 40.f);
+  l.shrinkToFit = false;
+  const float glyph = m.Width("a", 40.f);
+  l.SetText("aaaa bbbb\u202f?");
+  l.Layout(9.5f * glyph, 400, m);
+  EXPECT_EQ(l.lines(), (std::vector<std::string>{"aaaa", "bbbb\u202f?"}));
+  l.SetText("aaaa «\u202fbb\u202f»");
+  l.Layout(7.5f * glyph, 400, m);
+  EXPECT_EQ(l.lines(), (std::vector<std::string>{"aaaa", "«\u202fbb\u202f»"}));
+}
+
 TEST_F(EngineTest, ListenerVolumeReachesTheBackEnd) {
   engine.audio().SetListenerVolume(0.f);
   EXPECT_EQ(backend.masterVolume(), 0.f);
