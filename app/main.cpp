@@ -31,24 +31,29 @@ struct Options {
 
 void Say(const std::string& line) { std::fprintf(stderr, "popquiz: %s\n", line.c_str()); }
 
-// The record in SQLite, and the leaderboard's table in the same file. A
-// headless run without --data-dir keeps a fresh record in memory.
-GameDef Def(const Options& o, pf::Backend* backend) {
-  GameDef def;
-  def.backend = backend;
-  def.say = Say;
-  def.seeded = o.seed >= 0;
-  def.seed = static_cast<std::uint32_t>(o.seed);
-  def.ads = o.ads;
-  def.services = o.services;
-  if (!backend && o.dataDir.empty()) return def;
+// The record in SQLite, and the leaderboard's table in the same file; a
+// headless run without --data-dir keeps a fresh record in memory. False when
+// another copy of the game holds the record (it has said so).
+bool OpenRecord(const Options& o, bool memoryByDefault, GameDef& def) {
+  if (o.dataDir.empty() && memoryByDefault) return true;
   const std::string dir = o.dataDir.empty() ? pf::DefaultDataDir("popquiz") : o.dataDir;
-  def.openRecord = [dir](const GameDef::Report& report) { return pf::SqliteStore::Open(dir, report); };
-  def.openScores = [](pf::Store& kept, const GameDef::Report& report) -> std::unique_ptr<pf::ScoreTable> {
+  def.record = pf::SqliteStore::Open(dir, def.report);
+  if (!def.record) return false;
+  def.openScores = [](pf::Store& kept, const Reporter& report) -> std::unique_ptr<pf::ScoreTable> {
     auto* sq = dynamic_cast<pf::SqliteStore*>(&kept);
     if (!sq || !sq->persistent()) return nullptr;
     return pf::SqliteScoreTable::Open(sq->path(), report);
   };
+  return true;
+}
+
+GameDef Def(const Options& o) {
+  GameDef def;
+  def.report = Reporter(Say);
+  def.seeded = o.seed >= 0;
+  def.seed = static_cast<std::uint32_t>(o.seed);
+  def.ads = o.ads;
+  def.services = o.services;
   return def;
 }
 
@@ -63,7 +68,9 @@ void FlushAtExit(Game& game) {
 }
 
 int RunHeadless(const Options& o) {
-  Game game(Def(o, nullptr));
+  GameDef def = Def(o);
+  if (!OpenRecord(o, true, def)) return 1;
+  Game game(std::move(def));
   game.Start();
   game.driver().Settle();
   int status = game.driver().Run(std::cin, std::cout);
@@ -80,13 +87,16 @@ int RunDesktop(const Options& o) {
     return 2;
   }
   bd.vsync = !o.automation;  // a driven window draws as fast as the driver steps it
+  // The record first: a second copy of the game says so without a window.
+  GameDef def = Def(o);
+  if (!OpenRecord(o, false, def)) return 1;
   std::string error;
   auto backend = pf::SdlBackend::Create(bd, error);
   if (!backend) {
     Say(error);
     return 1;
   }
-  GameDef def = Def(o, backend.get());
+  def.backend = backend.get();
   if (o.automation)
     def.beforeDrivenFrame = [&backend](pf::Engine& e) { e.SetWindowAspect(backend->CanvasAspectOfWindow()); };
   Game game(std::move(def));

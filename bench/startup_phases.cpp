@@ -67,19 +67,17 @@ int main(int argc, char** argv) {
     return 1;
   }
   p.Mark("SDL, window, renderer, fonts, audio");
+  Reporter report([](const std::string& line) { std::fprintf(stderr, "startup_phases: %s\n", line.c_str()); });
+  auto store = pf::SqliteStore::Open(argv[1], report);
+  if (!store) return 1;
+  const std::string path = store->path();
+  p.Mark("record (SQLite)");
   TimedBackend backend(*sdl);
   GameDef def;
   def.backend = &backend;
-  def.say = [](const std::string& line) { std::fprintf(stderr, "startup_phases: %s\n", line.c_str()); };
-  const std::string dir = argv[1];
-  def.openRecord = [&dir, &p](const GameDef::Report& report) {
-    auto store = pf::SqliteStore::Open(dir, report);
-    p.Mark("record (SQLite)");
-    return store;
-  };
-  def.openScores = [](pf::Store& kept, const GameDef::Report& report) {
-    return pf::SqliteScoreTable::Open(static_cast<pf::SqliteStore&>(kept).path(), report);
-  };
+  def.report = report;
+  def.record = std::move(store);
+  def.openScores = [&path](pf::Store&, const Reporter& r) { return pf::SqliteScoreTable::Open(path, r); };
   Game game(std::move(def));
   pf::Engine& engine = game.engine();
   p.Mark("engine and online stand-ins");

@@ -12,9 +12,8 @@ std::unique_ptr<pf::HeadlessBackend> OwnBackend(const GameDef& def) {
   return def.backend ? nullptr : std::make_unique<pf::HeadlessBackend>();
 }
 
-std::unique_ptr<pf::Store> OpenRecord(const GameDef& def, const GameDef::Report& report) {
-  std::unique_ptr<pf::Store> s = def.openRecord ? def.openRecord(report) : nullptr;
-  return s ? std::move(s) : std::make_unique<pf::MemoryStore>();
+std::unique_ptr<pf::Store> Kept(GameDef& def) {
+  return def.record ? std::move(def.record) : std::make_unique<pf::MemoryStore>();
 }
 
 pf::EngineDef EngineDefOf(const GameDef& def, pf::Backend& backend, pf::Store& record) {
@@ -32,10 +31,10 @@ pf::EngineDef EngineDefOf(const GameDef& def, pf::Backend& backend, pf::Store& r
 Game::Game(GameDef def)
     : def_(std::move(def)),
       headless_(OwnBackend(def_)),
-      kept_(OpenRecord(def_, [this](const std::string& l) { Report(l); })),
-      guard_(*kept_, [this](const std::string& l) { Report(l); }),
+      kept_(Kept(def_)),
+      guard_(*kept_, def_.report),
       engine_(EngineDefOf(def_, headless_ ? *headless_ : *def_.backend, guard_)) {
-  logReady_ = true;
+  def_.report.Attach(&engine_.log());
   InstallOnline();
   if (headless_)
     driver_ = std::make_unique<pf::Automation>(engine_, *headless_);
@@ -62,7 +61,7 @@ void Game::InstallOnline() {
   if (def_.servicesClient) {
     engine_.SetGameServices(def_.servicesClient);
   } else {
-    if (def_.openScores) scores_ = def_.openScores(*kept_, [this](const std::string& l) { Report(l); });
+    if (def_.openScores) scores_ = def_.openScores(*kept_, def_.report);
     if (!scores_) scores_ = std::make_unique<pf::MemoryScoreTable>();
     services_ = std::make_unique<pf::SimGameServices>(engine_, *host_, def_.services, *scores_);
     engine_.SetGameServices(services_.get());
@@ -72,14 +71,11 @@ void Game::InstallOnline() {
 Game::~Game() {
   engine_.SetAds(nullptr);
   engine_.SetGameServices(nullptr);
+  // The record and the table may still have something to tell as they close.
+  def_.report.Attach(nullptr);
 }
 
 void Game::Start() { SahneleriKaydet(engine_, assets()); }
-
-void Game::Report(const std::string& line) {
-  if (def_.say) def_.say(line);
-  if (logReady_) engine_.log().Write(line);
-}
 
 Varliklar& Game::assets() {
   if (def_.assets) return *def_.assets;

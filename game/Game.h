@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "game/Reporter.h"
 #include "platform/Engine.h"
 #include "platform/headless/Automation.h"
 #include "platform/headless/HeadlessBackend.h"
@@ -18,8 +19,6 @@
 // or a headless run: a virtual clock, a record and a leaderboard in memory,
 // and the simulated advertising and game-services clients.
 struct GameDef {
-  using Report = std::function<void(const std::string&)>;
-
   // Draws and plays the game; null: a headless back-end on a virtual clock,
   // which the driver steps.
   pf::Backend* backend = nullptr;
@@ -27,15 +26,14 @@ struct GameDef {
   // it runs before each frame the driver steps. Unset, the driver only
   // answers questions and the host's clock drives the frames.
   std::function<void(pf::Engine&)> beforeDrivenFrame;
-  // Opens the record where it is kept; its trouble goes to `report`. Null,
-  // or a null answer: a record in memory.
-  std::function<std::unique_ptr<pf::Store>(const Report& report)> openRecord;
+  // The record where it is kept, already open; null: a record in memory.
+  std::unique_ptr<pf::Store> record;
   // Opens the leaderboard's table beside the record; null, or a null
   // answer: a table in memory.
-  std::function<std::unique_ptr<pf::ScoreTable>(pf::Store& kept, const Report& report)> openScores;
-  // Where trouble with the record is said besides the game's log (stderr,
-  // the page's console); null: the log alone.
-  Report say;
+  std::function<std::unique_ptr<pf::ScoreTable>(pf::Store& kept, const Reporter& report)> openScores;
+  // Where trouble with the record and the table is told; the game adds its
+  // log. Hand the same one to a record opened before the game.
+  Reporter report;
 
   std::uint32_t seed = 0;
   bool seeded = false;  // false: a random seed
@@ -63,8 +61,8 @@ class Game {
 
   // Registers the seven scenes and asks for the first; call once.
   void Start();
-  // Says a line of trouble wherever the definition asked, and in the log.
-  void Report(const std::string& line);
+  // Tells a line of trouble wherever the definition asked, and in the log.
+  void Report(const std::string& line) { def_.report(line); }
 
   pf::Engine& engine() { return engine_; }
   // The record as the game reads it, range-checked.
@@ -85,7 +83,6 @@ class Game {
   void InstallOnline();
 
   GameDef def_;
-  bool logReady_ = false;
   std::unique_ptr<pf::HeadlessBackend> headless_;
   std::unique_ptr<pf::Store> kept_;
   RecordGuard guard_;

@@ -18,11 +18,11 @@ Op Component::Operation(std::string name, std::function<void()> fn) {
 bool Component::HasOperation(std::string_view name) const { return ops_.find(name) != ops_.end(); }
 
 void Component::Invoke(std::string_view name, float delay) {
-  if (!HasOperation(name)) {
+  auto it = ops_.find(name);
+  if (it == ops_.end()) {
     ctx().ReportUnknownOperation(*this, name);
     return;
   }
-  auto it = ops_.find(name);
   Invoke(Op(&it->first, &it->second), delay);
 }
 

@@ -47,8 +47,6 @@ class Component {
   // on the main thread. The name is looked up now, so an unknown one is
   // reported when the call is scheduled. The call dies with this component.
   void Invoke(std::string_view name, float delay);
-  // The same through the handle that registration returned.
-  void Invoke(const Op& op, float delay);
   bool HasOperation(std::string_view name) const;
 
   // Lets bindings and the scheduler notice that the component is gone.
@@ -57,6 +55,8 @@ class Component {
 
  protected:
   Op Operation(std::string name, std::function<void()> fn);
+  // Invoke through the handle that registration returned: known to exist.
+  void Invoke(const Op& op, float delay);
 
  private:
   friend class Object;

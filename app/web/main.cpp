@@ -34,8 +34,8 @@ void Say(const std::string& line) { std::printf("%s\n", line.c_str()); }
 GameDef Def(pf::Backend& backend) {
   GameDef def;
   def.backend = &backend;
-  def.openRecord = [](const GameDef::Report&) { return std::make_unique<pf::web::WebStore>(); };
-  def.say = Say;
+  def.record = std::make_unique<pf::web::WebStore>();
+  def.report = Reporter(Say);
   // ?seed=N repeats a run, as --seed does on the desktop.
   const std::string seed = Query("seed");
   char* end = nullptr;

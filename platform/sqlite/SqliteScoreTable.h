@@ -35,6 +35,8 @@ class SqliteScoreTable : public ScoreTable {
  private:
   SqliteScoreTable() = default;
   bool OpenDatabase(std::string& why);
+  // Inserts the rows not yet saved, oldest first; SQLite's result.
+  int SavePending();
   void Close();
   void Report(const std::string& line) {
     if (report_) report_(line);
@@ -46,7 +48,8 @@ class SqliteScoreTable : public ScoreTable {
   sqlite3* db_ = nullptr;
   sqlite3_stmt* insert_ = nullptr;
   int lastError_ = 0;
-  std::vector<Row> rows_;  // oldest first
+  std::vector<Row> rows_;     // oldest first
+  std::vector<Row> pending_;  // not yet on disk, oldest first
 };
 
 }  // namespace pf

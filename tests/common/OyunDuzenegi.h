@@ -53,10 +53,7 @@ struct OyunDuzenegi {
 
   GameDef Def(std::uint32_t seed, std::unique_ptr<pf::Store> disk) {
     GameDef d;
-    if (disk) {
-      auto kutu = std::make_shared<std::unique_ptr<pf::Store>>(std::move(disk));
-      d.openRecord = [kutu](const GameDef::Report&) { return std::move(*kutu); };
-    }
+    d.record = std::move(disk);
     d.seed = seed;
     d.seeded = true;
     d.windowAspect = 1.6f;  // a landscape window: the camera must still end up 9:16
