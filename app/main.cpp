@@ -7,24 +7,14 @@
 #include <iostream>
 #include <memory>
 
-#include "bench/ProcessAge.h"
-#include "platform/Engine.h"
+#include "game/Game.h"
 #include "platform/LinkOpener.h"
-#include "platform/MemoryScoreTable.h"
-#include "platform/MemoryStore.h"
-#include "platform/headless/Automation.h"
-#include "platform/headless/HeadlessBackend.h"
+#include "platform/ProcessAge.h"
 #if POPQUIZ_DESKTOP
 #include "platform/sdl/SdlBackend.h"
 #endif
-#include "platform/sim/Overlay.h"
-#include "platform/sim/SimAds.h"
-#include "platform/sim/SimAutomation.h"
-#include "platform/sim/SimGameServices.h"
 #include "platform/sqlite/SqliteScoreTable.h"
 #include "platform/sqlite/SqliteStore.h"
-#include "progress/RecordGuard.h"
-#include "scenes/Sahneler.h"
 
 namespace {
 
@@ -39,86 +29,52 @@ struct Options {
   bool firstFrameExit = false;
 };
 
-// The stand-ins for the advertising and game-services SDKs, installed into
-// the engine for as long as they live.
-struct Online {
-  Online(pf::Engine& e, const Options& o, const std::string& recordPath)
-      : host(e), table(Table(recordPath, e)), ads(e, host, o.ads), services(e, host, o.services, *table), engine(e) {
-    e.SetAds(&ads);
-    e.SetGameServices(&services);
-  }
-  ~Online() {
-    engine.SetAds(nullptr);
-    engine.SetGameServices(nullptr);
-  }
-  static std::unique_ptr<pf::ScoreTable> Table(const std::string& recordPath, pf::Engine& e) {
-    if (recordPath.empty()) return std::make_unique<pf::MemoryScoreTable>();
-    return pf::SqliteScoreTable::Open(recordPath, [&e](const std::string& line) {
-      std::fprintf(stderr, "popquiz: %s\n", line.c_str());
-      e.log().Write(line);
-    });
-  }
-  pf::OverlayHost host;
-  std::unique_ptr<pf::ScoreTable> table;
-  pf::SimAdClient ads;
-  pf::SimGameServices services;
-  pf::Engine& engine;
-};
+void Say(const std::string& line) { std::fprintf(stderr, "popquiz: %s\n", line.c_str()); }
 
-std::string RecordPath(pf::Store& s) {
-  auto* sq = dynamic_cast<pf::SqliteStore*>(&s);
-  return sq && sq->persistent() ? sq->path() : std::string();
-}
-
-// Store problems go to stderr at once and to the game's log once it exists.
-std::function<void(const std::string&)> Reporter(pf::DebugLog*& logSink) {
-  return [&logSink](const std::string& line) {
-    std::fprintf(stderr, "popquiz: %s\n", line.c_str());
-    if (logSink) logSink->Write(line);
+// The record in SQLite, and the leaderboard's table in the same file; a
+// headless run without --data-dir keeps a fresh record in memory. False when
+// another copy of the game holds the record (it has said so).
+bool OpenRecord(const Options& o, bool memoryByDefault, GameDef& def) {
+  if (o.dataDir.empty() && memoryByDefault) return true;
+  const std::string dir = o.dataDir.empty() ? pf::DefaultDataDir("popquiz") : o.dataDir;
+  def.record = pf::SqliteStore::Open(dir, def.report);
+  if (!def.record) return false;
+  def.openScores = [](pf::Store& kept, const Reporter& report) -> std::unique_ptr<pf::ScoreTable> {
+    auto* sq = dynamic_cast<pf::SqliteStore*>(&kept);
+    if (!sq || !sq->persistent()) return nullptr;
+    return pf::SqliteScoreTable::Open(sq->path(), report);
   };
+  return true;
 }
 
-std::unique_ptr<pf::Store> OpenStore(const Options& o, bool memoryByDefault, pf::DebugLog*& logSink) {
-  if (o.dataDir.empty() && memoryByDefault) return std::make_unique<pf::MemoryStore>();
-  std::string dir = o.dataDir.empty() ? pf::DefaultDataDir("popquiz") : o.dataDir;
-  return pf::SqliteStore::Open(dir, Reporter(logSink));
+GameDef Def(const Options& o) {
+  GameDef def;
+  def.report = Reporter(Say);
+  def.seeded = o.seed >= 0;
+  def.seed = static_cast<std::uint32_t>(o.seed);
+  def.ads = o.ads;
+  def.services = o.services;
+  return def;
 }
 
 // At exit every value gets a last, bounded chance to reach the disk; what
 // still cannot is named, so the player knows what this session lost.
-void FlushAtExit(pf::Store& store, pf::DebugLog*& logSink) {
-  std::vector<std::string> unsaved = store.Flush(2.0);
+void FlushAtExit(Game& game) {
+  std::vector<std::string> unsaved = game.record().Flush(2.0);
   if (unsaved.empty()) return;
   std::string keys;
   for (auto& k : unsaved) keys += (keys.empty() ? "" : ", ") + k;
-  Reporter(logSink)("these values could not be saved before exit: " + keys);
-}
-
-pf::EngineDef Def(pf::Backend& b, pf::Store& s, const Options& o) {
-  pf::EngineDef def;
-  def.backend = &b;
-  def.store = &s;
-  def.seeded = o.seed >= 0;
-  def.seed = static_cast<std::uint32_t>(o.seed);
-  return def;
+  game.Report("these values could not be saved before exit: " + keys);
 }
 
 int RunHeadless(const Options& o) {
-  pf::DebugLog* sink = nullptr;
-  auto store = OpenStore(o, true, sink);
-  if (!store) return 1;  // another copy of the game holds the record
-  RecordGuard guard(*store, Reporter(sink));
-  pf::HeadlessBackend backend;
-  pf::Engine engine(Def(backend, guard, o));
-  sink = &engine.log();
-  Online online(engine, o, RecordPath(*store));
-  Varliklar varliklar;
-  SahneleriKaydet(engine, varliklar);
-  pf::Automation driver(engine, backend);
-  pf::AddSimCommands(driver, &online.ads, &online.services);
-  driver.Settle();
-  int status = driver.Run(std::cin, std::cout);
-  FlushAtExit(guard, sink);
+  GameDef def = Def(o);
+  if (!OpenRecord(o, true, def)) return 1;
+  Game game(std::move(def));
+  game.Start();
+  game.driver().Settle();
+  int status = game.driver().Run(std::cin, std::cout);
+  FlushAtExit(game);
   return status;
 }
 
@@ -133,36 +89,33 @@ int RunDesktop(const Options& o) {
   }
   bd.vsync = !o.automation;  // a driven window draws as fast as the driver steps it
   // The record first: a second copy of the game says so without a window.
-  pf::DebugLog* sink = nullptr;
-  auto store = OpenStore(o, false, sink);
-  if (!store) return 1;
+  GameDef def = Def(o);
+  if (!OpenRecord(o, false, def)) return 1;
   std::string error;
   auto backend = pf::SdlBackend::Create(bd, error);
   if (!backend) {
-    std::fprintf(stderr, "popquiz: %s\n", error.c_str());
+    Say(error);
     return 1;
   }
-  RecordGuard guard(*store, Reporter(sink));
-  pf::Engine engine(Def(*backend, guard, o));
-  sink = &engine.log();
+  def.backend = backend.get();
+  if (o.automation)
+    def.beforeDrivenFrame = [&backend](pf::Engine& e) { e.SetWindowAspect(backend->CanvasAspectOfWindow()); };
+  Game game(std::move(def));
+  pf::Engine& engine = game.engine();
   // A driver owns standard output for its answers.
   if (!o.automation) engine.log().echo = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
   engine.app().openLink = [&engine](const std::string& url) {
     std::string why;
     if (!pf::OpenLinkWithDesktop(url, why)) engine.log().Write("cannot open " + url + ": " + why);
   };
-  Online online(engine, o, RecordPath(*store));
-  Varliklar varliklar;
-  SahneleriKaydet(engine, varliklar);
+  game.Start();
   if (o.automation) {
     // The window on the driver's clock: nothing moves between commands, so a
     // screenshot shows exactly the state the driver reached.
-    pf::Automation driver(engine, [&] { engine.SetWindowAspect(backend->CanvasAspectOfWindow()); });
-    driver.screenshot = [&](const std::string& path) { return backend->SaveScreenshot(path); };
-    pf::AddSimCommands(driver, &online.ads, &online.services);
-    driver.Settle();
-    int status = driver.Run(std::cin, std::cout);
-    FlushAtExit(guard, sink);
+    game.driver().screenshot = [&](const std::string& path) { return backend->SaveScreenshot(path); };
+    game.driver().Settle();
+    int status = game.driver().Run(std::cin, std::cout);
+    FlushAtExit(game);
     return status;
   }
   double last = backend->Now();
@@ -181,7 +134,7 @@ int RunDesktop(const Options& o) {
       return 0;
     }
   }
-  FlushAtExit(guard, sink);
+  FlushAtExit(game);
   return 0;
 }
 #else

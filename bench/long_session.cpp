@@ -54,10 +54,10 @@ void TapSomething(HeadlessGame& g, std::mt19937& rng) {
 }
 
 void Row(HeadlessGame& g, long hour, unsigned long taps) {
-  const auto services = g.services.stats();
+  const auto services = g.game.services()->stats();
   std::printf("| %ld | %lu | %.0f | %.0f | %zu | %zu | %zu | %zu | %zu |\n", hour, taps, HeapKiB(), RssKiB(),
               g.engine.log().lines().size(), g.engine.audio().played().size(), services.reports.size(),
-              g.table.Rows(ayar::kLeaderboardId).size(), g.engine.scheduler().pending());
+              g.game.scores()->Rows(ayar::kLeaderboardId).size(), g.engine.scheduler().pending());
   std::fflush(stdout);
 }
 

@@ -141,18 +141,53 @@ void Engine::Frame(double dt) {
   time_ += dt;
   scheduler_.SetNow(time_);
   RunPosted();
-  for (auto& hook : frameHooks_) Guard(nullptr, "frame hook", [&] { hook(time_); });
+  RunFrameHooks();
   DeliverInput(events);
   StartAndUpdate();
-  scheduler_.Run(time_, [this](Component& c, const std::string& name) {
+  scheduler_.Run(time_, [this](Component& c, const std::string& name, const std::function<void()>& call) {
     if (c.object().doomed()) return;
-    Guard(&c, name.c_str(), [&] { c.RunOperation(name); });
+    Guard(&c, name.c_str(), call);
   });
   store_->Tick();
   CarryOutDestroys();
   LoadPendingScene();
   if (tapGuard_.waiting()) tapGuard_.Settle(TappableNow());
   Draw();
+}
+
+FrameHook& FrameHook::operator=(FrameHook&& o) noexcept {
+  if (this != &o) {
+    Reset();
+    engine_ = std::exchange(o.engine_, nullptr);
+    id_ = o.id_;
+  }
+  return *this;
+}
+
+void FrameHook::Reset() {
+  if (Engine* e = std::exchange(engine_, nullptr)) e->RemoveFrameHook(id_);
+}
+
+FrameHook Engine::AddFrameHook(std::function<void(double now)> hook) {
+  frameHooks_.push_back(std::make_unique<Hook>(Hook{nextHook_, std::move(hook)}));
+  return FrameHook(*this, nextHook_++);
+}
+
+void Engine::RemoveFrameHook(std::uint64_t id) {
+  for (auto& h : frameHooks_)
+    if (h->id == id) h->removed = true;
+  // A hook that is running is only marked; it goes when the hooks are done.
+  if (!runningHooks_) std::erase_if(frameHooks_, [](auto& h) { return h->removed; });
+}
+
+void Engine::RunFrameHooks() {
+  runningHooks_ = true;
+  for (std::size_t i = 0; i < frameHooks_.size(); ++i) {
+    Hook* h = frameHooks_[i].get();
+    if (!h->removed) Guard(nullptr, "frame hook", [&] { h->fn(time_); });
+  }
+  runningHooks_ = false;
+  std::erase_if(frameHooks_, [](auto& h) { return h->removed; });
 }
 
 bool Engine::KeyDown(Key k) const { return std::find(keysDown_.begin(), keysDown_.end(), k) != keysDown_.end(); }

@@ -12,6 +12,7 @@
 #include "platform/AdClient.h"
 #include "platform/Backend.h"
 #include "platform/DrawList.h"
+#include "platform/FrameHook.h"
 #include "platform/GameServices.h"
 #include "platform/Object.h"
 #include "platform/SceneManager.h"
@@ -58,9 +59,9 @@ class Engine {
   Social& social() { return social_; }
   GameServicesClient* gameServices() { return gameServices_; }
   void SetGameServices(GameServicesClient* g) { gameServices_ = g; }
-  // Runs at the start of every frame, after posted work (for clients that
-  // keep time with the game).
-  void AddFrameHook(std::function<void(double now)> hook) { frameHooks_.push_back(std::move(hook)); }
+  // Runs `hook` at the start of every frame, after posted work (for clients
+  // that keep time with the game), for as long as the handle lives.
+  [[nodiscard]] FrameHook AddFrameHook(std::function<void(double now)> hook);
   // Sees the back key first; returning true keeps it from the game.
   void SetBackInterceptor(std::function<bool()> f) { backInterceptor_ = std::move(f); }
   bool BackKeyDown() const { return backDown_; }
@@ -129,6 +130,8 @@ class Engine {
   void LoadPendingScene();
   void AwakeAndStartPending();
   void Draw();
+  void RunFrameHooks();
+  void RemoveFrameHook(std::uint64_t id);
   void Collect(Object& o, std::vector<Object*>& out, bool activeOnly);
   const std::vector<Object*>& RootsInOrder();
   void DrawTree(Object& o, float ox, float oy, TextMetrics& m);
@@ -145,7 +148,15 @@ class Engine {
   AdClient* ads_ = nullptr;
   Social social_;
   GameServicesClient* gameServices_ = nullptr;
-  std::vector<std::function<void(double)>> frameHooks_;
+  struct Hook {
+    std::uint64_t id;
+    std::function<void(double)> fn;
+    bool removed = false;
+  };
+  std::vector<std::unique_ptr<Hook>> frameHooks_;  // boxed: a hook may add one while it runs
+  std::uint64_t nextHook_ = 1;
+  bool runningHooks_ = false;
+  friend class FrameHook;
   std::function<bool()> backInterceptor_;
 
   std::vector<std::unique_ptr<Object>> roots_;

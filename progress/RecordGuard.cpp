@@ -1,6 +1,6 @@
 #include "progress/RecordGuard.h"
 
-#include "progress/Kayit.h"
+#include "rules/Rules.h"
 
 std::optional<std::int64_t> RecordGuard::Find(std::string_view key) {
   std::optional<std::int64_t> v = inner_.Find(key);

@@ -104,17 +104,17 @@ float SdlText::Width(std::string_view utf8, float px) {
   // Measured once at one size and scaled: light hinting keeps advances close
   // to the outline, and shrink-to-fit asks for many sizes of the same text,
   // each of which would otherwise open a font of its own.
-  constexpr int kOlcuPt = 100;
+  constexpr int kMeasurePt = 100;
   std::string key(utf8);
   auto it = widths_.find(key);
   if (it == widths_.end()) {
-    TTF_Font* font = Font(kOlcuPt);
+    TTF_Font* font = Font(kMeasurePt);
     int w = 0, h = 0;
     if (!font || TTF_SizeUTF8(font, key.c_str(), &w, &h) != 0) return fallback_.Width(utf8, px);
     if (widths_.size() >= kMaxWidths) widths_.clear();
     it = widths_.emplace(std::move(key), float(w)).first;
   }
-  return it->second * px / float(kOlcuPt);
+  return it->second * px / float(kMeasurePt);
 }
 
 const TextureCache<TextKey, TextKeyHash>::Entry* SdlText::Texture(SDL_Renderer* r, std::string_view utf8, int pt,

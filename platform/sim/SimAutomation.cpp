@@ -66,7 +66,7 @@ json Ads(SimAdClient* ads, const std::string& args) {
   } else if (what == "close") {
     ads->CloseOverlay();
   } else if (what == "reward") {
-    double amount = SimAdClient::kRewardAmount;
+    double amount = ads->rewardAmount();
     if (w.size() > 2) return Error("ads reward takes at most one amount, e.g. ads reward 20");
     if (w.size() == 2) {
       char* end = nullptr;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/FrameHook.h"
 #include "platform/GameServices.h"
 #include "platform/sim/Overlay.h"
 #include "platform/sim/Worker.h"
@@ -106,7 +107,10 @@ class SimGameServices : public GameServicesClient {
   std::vector<PendingReport> reports_;
   Stats counts_;
   OverlayHost::Id leaderboard_ = 0;
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  FrameHook tick_;
+  // Results already posted to the main thread when the client goes are
+  // dropped with it.
+  std::shared_ptr<int> life_ = std::make_shared<int>(0);
 
   Worker worker_;  // last: stopped before the rest goes
 };

@@ -29,8 +29,8 @@ std::string Decimal(double d) {
 }  // namespace
 
 void CheckDifficulty(const std::string& file, const std::string& text, std::vector<std::string>& errors) {
-  std::array<double, kSoruSayisi> mean{};
-  std::array<int, kSoruSayisi> lineOf{};
+  std::array<double, rules::kBankSize> mean{};
+  std::array<int, rules::kBankSize> lineOf{};
   std::istringstream in(text);
   std::string line;
   int no = 0;
@@ -46,8 +46,8 @@ void CheckDifficulty(const std::string& file, const std::string& text, std::vect
       fail(no, "expected \"index rating rating\", e.g. \"7 2 3\"");
       continue;
     }
-    if (index < 0 || index >= kSoruSayisi) {
-      fail(no, "index " + std::to_string(index) + " is outside 0 to " + std::to_string(kSoruSayisi - 1));
+    if (index < 0 || index >= rules::kBankSize) {
+      fail(no, "index " + std::to_string(index) + " is outside 0 to " + std::to_string(rules::kBankSize - 1));
       continue;
     }
     if (std::any_of(r.begin(), r.end(), [](int x) { return x < 1 || x > 5; })) {
@@ -62,17 +62,17 @@ void CheckDifficulty(const std::string& file, const std::string& text, std::vect
     lineOf[std::size_t(index)] = no;
     mean[std::size_t(index)] = (r[0] + r[1]) / double(kRaters);
   }
-  for (int i = 0; i < kSoruSayisi; ++i)
+  for (int i = 0; i < rules::kBankSize; ++i)
     if (!lineOf[std::size_t(i)]) {
       fail(no, "index " + std::to_string(i) + " has no rating; every question is rated by both raters");
       return;
     }
   double previous = 0;
-  for (int level = 1; level <= kSoruSayisi / kLevelBoyu; ++level) {
-    auto first = mean.begin() + (level - 1) * kLevelBoyu;
-    const double m = Median({first, first + kLevelBoyu});
+  for (int level = 1; level <= rules::kLevelCount; ++level) {
+    auto first = mean.begin() + (level - 1) * rules::kSlotsPerLevel;
+    const double m = Median({first, first + rules::kSlotsPerLevel});
     if (m < previous)
-      fail(lineOf[std::size_t((level - 1) * kLevelBoyu)],
+      fail(lineOf[std::size_t((level - 1) * rules::kSlotsPerLevel)],
            "level " + std::to_string(level) + "'s median rating " + Decimal(m) + " is below level " +
                std::to_string(level - 1) + "'s " + Decimal(previous) +
                "; swap harder questions into it (rotating their options to keep the answer letters)");

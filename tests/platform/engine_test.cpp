@@ -159,6 +159,26 @@ TEST_F(EngineTest, WorkPostedFromAnotherThreadRunsAtTheStartOfTheNextFrame) {
   EXPECT_EQ(seen, std::this_thread::get_id());
 }
 
+TEST_F(EngineTest, AFrameHookRunsUntilItsHandleGoesEvenWhenItDropsItselfOrAddsAnother) {
+  std::vector<std::string> runs;
+  pf::FrameHook added;
+  pf::FrameHook self;
+  self = engine.AddFrameHook([&](double) {
+    runs.push_back("self");
+    if (runs.size() == 1) added = engine.AddFrameHook([&](double) { runs.push_back("added"); });
+    if (runs.size() > 2) self.Reset();
+  });
+  {
+    pf::FrameHook scoped = engine.AddFrameHook([&](double) { runs.push_back("scoped"); });
+    Frame();
+  }
+  Frame();
+  Frame();
+  Frame();
+  // A hook added while the hooks run joins them in the same frame.
+  EXPECT_EQ(runs, (std::vector<std::string>{"self", "scoped", "added", "self", "added", "added", "added"}));
+}
+
 TEST_F(EngineTest, LabelsWrapAndShrinkToFitTheirBox) {
   auto& o = engine.CreateRoot("l", {0, 0, 600, 200});
   auto& l = o.Add<pf::Label>(std::string(128, 'x').replace(40, 1, " ").replace(90, 1, " "), 60.f);

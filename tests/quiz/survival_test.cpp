@@ -3,6 +3,7 @@
 #include "Bankalar.h"
 #include "common/OyunDuzenegi.h"
 #include "platform/Image.h"
+#include "platform/MemoryStore.h"
 #include "quiz/Survival.h"
 
 namespace {
@@ -115,7 +116,7 @@ TEST(Survival, DrawsStayBelowOneHundredAndSixtyTwo) {
   int enBuyuk = 0;
   for (int run = 0; run < 16; ++run) {
     while (!o.s().bitti()) {
-      ASSERT_LT(o.s().kacinciSoru, 162);
+      ASSERT_LT(o.s().kacinciSoru, rules::kSurvivalDraws);
       enBuyuk = std::max(enBuyuk, o.s().kacinciSoru);
       o.s().zaman = 60;
       o.Cevapla(o.Dogru());
