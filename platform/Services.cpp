@@ -41,4 +41,9 @@ void App::OpenLink(const std::string& url) {
   if (openLink) openLink(url);
 }
 
+void App::Announce(const std::string& text) {
+  announced_.Push(text);
+  if (announce) announce(text);
+}
+
 }  // namespace pf

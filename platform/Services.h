@@ -104,10 +104,17 @@ class App {
   void OpenLink(const std::string& url);
   bool quitRequested() const { return quitRequested_; }
   std::vector<std::string> links() const { return links_.Copy(); }
+  // Words for a screen reader: what a player who cannot see the screen
+  // must still learn, such as right or wrong and the score. A back-end that
+  // has an assistive layer speaks them through `announce`.
+  std::function<void(const std::string&)> announce;
+  void Announce(const std::string& text);
+  std::vector<std::string> TakeAnnounced() { return announced_.Take(); }
 
  private:
   bool quitRequested_ = false;
   RecentLines links_{kKeptLinks, "links"};
+  RecentLines announced_{kKeptLinks, "announcements"};
 };
 
 }  // namespace pf
