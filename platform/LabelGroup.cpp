@@ -6,12 +6,21 @@
 
 namespace pf {
 
+bool LabelGroup::Changed() const {
+  if (key_.size() != labels.size()) return true;
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    const Label& l = *labels[i];
+    const Key& k = key_[i];
+    if (k.text != l.text() || k.w != l.object().rect.w || k.h != l.object().rect.h || k.size != l.size) return true;
+  }
+  return false;
+}
+
 void LabelGroup::Draw(DrawList&, const Rect&, TextMetrics& metrics) {
-  std::vector<Key> key;
-  key.reserve(labels.size());
-  for (Label* l : labels) key.push_back({l->text(), l->object().rect.w, l->object().rect.h, l->size});
-  if (key == key_) return;
-  key_ = std::move(key);
+  // Most frames change nothing: compared in place, nothing is copied.
+  if (!Changed()) return;
+  key_.clear();
+  for (Label* l : labels) key_.push_back({l->text(), l->object().rect.w, l->object().rect.h, l->size});
   shared_ = 0;
   for (Label* l : labels) {
     // A blank option fits at any size and says nothing about the others.

@@ -22,8 +22,8 @@ class LabelGroup : public Component, public Drawable {
   struct Key {
     std::string text;
     float w, h, size;
-    bool operator==(const Key&) const = default;
   };
+  bool Changed() const;
   std::vector<Key> key_;
   float shared_ = 0;
 };

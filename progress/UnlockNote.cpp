@@ -16,9 +16,11 @@ void UnlockNote::Write(int level, int score) {
     note.clear();
   } else if (open >= next && openBefore_ < next) {
     note = WithNumbers(unlocked, {next}).In(dil);
+    text->color = unlockedColor;
   } else if (open < next && score < rules::kUnlockScore) {
     const int missing = rules::kUnlockScore - score;
     note = WithNumbers(missing == 1 ? shortOne : shortMany, {next, missing}).In(dil);
+    text->color = shortColor;
   }
   text->SetText(note);
 }

@@ -11,6 +11,8 @@ class UnlockNote : public pf::Component {
   pf::Label* text = nullptr;  // wired: the note's label on the finish panel
   Metin unlocked;             // "{1}": the level
   Metin shortOne, shortMany;  // "{1}": the level, "{2}": the points missing
+  // Good news reads in its own colour; a shortfall in a plain one.
+  pf::Color unlockedColor, shortColor;
   void Start() override;
   // At the finish of a run of `level` that scored `score`.
   void Write(int level, int score);

@@ -144,7 +144,9 @@ void FinishPanel(pf::Object& kok, SoruKontrol& sk, MenuKontrol& menu, Varliklar&
   kart.rect = {90, 360, 900, 1120};
   auto& not_ = kart.AddChild("Not", {40, 430, 820, 130});
   auto& note = not_.Add<UnlockNote>();
-  note.text = &not_.Add<pf::Label>("", 50.f, renk::kDogruYazi);
+  note.text = &not_.Add<pf::Label>("", 58.f, renk::kDogruYazi);
+  note.unlockedColor = renk::kDogruYazi;
+  note.shortColor = renk::kBeyaz;
   note.unlocked = {"Seviye {1} açıldı!", "Level {1} unlocked!", "¡Nivel {1} desbloqueado!",
                    "Niveau {1} débloqué\u202f!"};
   note.shortOne = {"Seviye {1} için {2} puan eksik kaldı", "{2} point short of unlocking Level {1}",

@@ -176,7 +176,7 @@ Notice& NoticeBox(pf::Object& root, const char* name, pf::Rect r) {
 void AdvertNotices(Odullu& odullu, Notice& notice) {
   odullu.onNotReady = [&notice] {
     notice.Show({"Şu an reklam yok, birazdan yine dene", "No advert right now, try again soon",
-                 "Ahora no hay anuncios, inténtalo pronto", "Pas de pub pour l’instant, réessaie bientôt"});
+                 "Ahora no hay anuncios, vuelve a intentarlo pronto", "Pas de pub pour l’instant, réessaie bientôt"});
   };
   odullu.onClosedEarly = [&notice] {
     notice.Show({"Reklam bitmeden kapandı: altın verilmedi", "Advert closed before the end: no gold given",
@@ -220,9 +220,9 @@ KeyControls& UstCubuk(pf::Object& root, MenuKontrol& menu, Varliklar& v, bool ev
     return f;
   };
   mb.Volume = &yuz("Volume", renk::kBeyaz, &MusicButton::Sesli,
-                   {"Sesi kapat", "Turn sound off", "Quitar el sonido", "Couper le son"});
+                   {"Sesi kapat", "Turn sound off", "Desactivar el sonido", "Couper le son"});
   mb.Mute = &yuz("Mute", pf::Color{0.55f, 0.55f, 0.6f, 1}, &MusicButton::Sessiz,
-                 {"Sesi aç", "Turn sound on", "Poner el sonido", "Remettre le son"});
+                 {"Sesi aç", "Turn sound on", "Activar el sonido", "Remettre le son"});
   mb.Mute->AddChild("Cizgi", {20, 68, 110, 14}).Add<pf::Image>(renk::kYanlis, nullptr, 7).raycastTarget = false;
   // The face matches the sound as it is now, so a muted player never sees
   // the "sound on" face on the next screen.

@@ -8,6 +8,7 @@
 #include "shell/Announcer.h"
 #include "shell/KeyControls.h"
 #include "shell/MenuKontrol.h"
+#include "shell/SpokenName.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ void SurvivalSahnesi(pf::Engine& e, Varliklar& v) {
   s.gecisReklam = &gecis;
   s._ses = &dogruSes;
 
-  ortak::UstKutu(kok, "Saat");
+  ortak::UstKutu(kok, "Saat").Add<SpokenName>(Metin{"Kalan süre", "Time left", "Tiempo restante", "Temps restant"});
   s.zamanText = &kok.AddChild("Zaman", {330, 70, 420, 130})
                      .Add<pf::Label>(rules::ClockText(rules::kSurvivalSeconds), 90.f, renk::kAltin);
   s.skorText = &kok.AddChild("Skor", {190, 240, 700, 110}).Add<pf::Label>(rules::RunningScore(0), 70.f, renk::kBeyaz);
