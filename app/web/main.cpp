@@ -25,7 +25,6 @@ extern "C" {
 void popquiz_expose();
 char* popquiz_query(const char* name);  // a ?name=value of the page address, malloc'ed, or null
 void popquiz_open_link(const char* url);
-void popquiz_quit();
 }
 
 namespace {
@@ -78,12 +77,12 @@ struct Game {
   pf::HeadlessBackend unusedClock;
   pf::Automation driver{engine, unusedClock};
   double last = 0;
-  bool quitSeen = false;
   std::string answer;
 
   Game() {
     engine.SetAds(&ads);
     engine.SetGameServices(&services);
+    engine.app().canQuit = false;  // a page cannot close its own tab
     engine.log().echo = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
     engine.app().openLink = [](const std::string& url) {
       if (url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0) popquiz_open_link(url.c_str());
@@ -99,10 +98,6 @@ struct Game {
     last = now;
     engine.SetWindowAspect(backend.CanvasAspectOfPage());
     engine.Frame(dt);
-    if (engine.app().quitRequested() && !quitSeen) {
-      quitSeen = true;
-      popquiz_quit();
-    }
   }
 };
 

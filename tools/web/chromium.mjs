@@ -1,12 +1,11 @@
-// Debian's Chromium as the browser tests and the benchmark run it: at a
-// phone's size, with nothing of its own going to the network.
+// Debian's Chromium through playwright-core: a phone with touch, and the
+// DevTools protocol for what only Chromium can tell (installability).
 import { execFileSync } from 'node:child_process';
 import { chromium } from 'playwright-core';
-
-export const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+import { PageTab } from './pagetab.mjs';
 
 // Playwright adds --no-sandbox itself, which Chromium needs as root.
-export const CHROMIUM_ARGS = [
+const ARGS = [
   '--disable-background-networking',
   '--disable-component-update',
   '--disable-sync',
@@ -27,6 +26,39 @@ export function chromiumPath() {
   throw new Error('no Chromium on PATH; install the Debian package chromium or set POPQUIZ_CHROMIUM');
 }
 
-export function launchChromium() {
-  return chromium.launch({ executablePath: chromiumPath(), args: CHROMIUM_ARGS });
+class Tab extends PageTab {
+  constructor(context, page) {
+    super(page);
+    this.context = context;
+  }
+  tap(x, y) { return this.page.touchscreen.tap(x, y); }
+  resize(width, height) { return this.page.setViewportSize({ width, height }); }
+  async cdp(method, params = {}) {
+    const session = await this.context.newCDPSession(this.page);
+    try {
+      return await session.send(method, params);
+    } finally {
+      await session.detach();
+    }
+  }
+}
+
+class Session {
+  constructor(context) { this.context = context; }
+  async tab() { return new Tab(this.context, await this.context.newPage()); }
+  close() { return this.context.close(); }
+}
+
+export async function launch() {
+  const browser = await chromium.launch({ executablePath: chromiumPath(), args: ARGS });
+  return {
+    engine: 'chromium',
+    touch: true,
+    async session({ width, height, scale }) {
+      return new Session(await browser.newContext({
+        viewport: { width, height }, deviceScaleFactor: scale, isMobile: true, hasTouch: true,
+      }));
+    },
+    close: () => browser.close(),
+  };
 }
