@@ -25,6 +25,8 @@ extern "C" {
 void popquiz_expose();
 char* popquiz_query(const char* name);  // a ?name=value of the page address, malloc'ed, or null
 void popquiz_open_link(const char* url);
+// app/web/update.js
+void popquiz_watch_updates();
 }
 
 namespace {
@@ -77,6 +79,7 @@ struct Game {
   pf::HeadlessBackend unusedClock;
   pf::Automation driver{engine, unusedClock};
   double last = 0;
+  bool drawn = false;
   std::string answer;
 
   Game() {
@@ -94,6 +97,13 @@ struct Game {
 
   void Frame() {
     const double now = backend.Now();
+    // Under a screen of the page the game waits, its clock stopped; the
+    // first frame is drawn all the same.
+    if (drawn && backend.PageCovered()) {
+      last = now;
+      return;
+    }
+    drawn = true;
     const double dt = std::clamp(now - last, 0.0, 0.1);  // a hidden tab must not fast-forward the game
     last = now;
     engine.SetWindowAspect(backend.CanvasAspectOfPage());
@@ -122,6 +132,13 @@ EMSCRIPTEN_KEEPALIVE const char* popquiz_tree() {
   return game->answer.c_str();
 }
 
+// The player is in the middle of something a reload would take away: a
+// level or survival run, or an advert or leaderboard on screen.
+EMSCRIPTEN_KEEPALIVE int popquiz_busy() {
+  const int scene = game->engine.scenes().Active();
+  return scene == 3 || scene == 4 || game->host.openCount() > 0;
+}
+
 EMSCRIPTEN_KEEPALIVE const char* popquiz_command(const char* line) {
   const std::string text = line ? line : "";
   bool done = false;
@@ -137,6 +154,7 @@ EMSCRIPTEN_KEEPALIVE const char* popquiz_command(const char* line) {
 int main() {
   game = new Game;
   popquiz_expose();
+  popquiz_watch_updates();
   // The first frame is drawn at once rather than on the next animation frame.
   game->Frame();
   emscripten_set_main_loop([] { game->Frame(); }, 0, false);

@@ -17,6 +17,8 @@ void popquiz_text_define(int id, const char* utf8, int bytes);
 void popquiz_text_forget_all();
 float popquiz_text_width(int id, float px);
 float popquiz_canvas_aspect();
+// Whether the page shows one of its own screens over the game.
+int popquiz_page_covered();
 
 // Input: the next queued event's kind (0 tap, 1 back) and canvas point, or -1.
 int popquiz_input_next(float* xy);

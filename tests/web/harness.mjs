@@ -15,7 +15,7 @@ import { after, afterEach, before, describe, test } from 'node:test';
 import { PHONE, enginesWanted, launch } from '../../tools/web/browsers.mjs';
 import { createSiteHandler } from '../../tools/web/serve.mjs';
 
-const ROOT = fileURLToPath(new URL('../..', import.meta.url));
+export const ROOT = fileURLToPath(new URL('../..', import.meta.url));
 export const SITE = join(ROOT, 'build/web/site');
 export const ARTIFACTS = join(ROOT, 'build/web/artifacts');
 export const CANVAS_W = 1080;
@@ -166,6 +166,13 @@ export class Game {
   }
 }
 
+// Picks English on the language screen and waits for the menu in it.
+export async function englishMenu(game) {
+  await game.tap('EN');
+  await game.until((t) => t.scene === 0 && t.objects.some((o) => o.label === 'Play'), 'the English menu');
+  return game;
+}
+
 // What a test sees of its engine: the browser, its site, and fresh profiles
 // that are closed after each test whatever its outcome.
 class Env {
@@ -191,15 +198,15 @@ class Env {
     await Promise.allSettled(open.map((s) => s.close()));
   }
 
-  async session(size = PHONE) {
-    const s = await this.browser.session(size);
+  async session(size = PHONE, options) {
+    const s = await this.browser.session(size, options);
     this.open_.push(s);
     return s;
   }
 
   // A fresh profile with the game open in one tab.
-  async open(query = '', size = PHONE) {
-    const session = await this.session(size);
+  async open(query = '', size = PHONE, options) {
+    const session = await this.session(size, options);
     const game = await Game.open(await session.tab(), this.engine, this.site.url + query);
     game.session = session;
     return game;

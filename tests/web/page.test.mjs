@@ -1,13 +1,7 @@
 // The page around the game: sound and its switch, the back key and gesture,
 // the stand-in overlays, and a second visit without a network.
 import assert from 'node:assert/strict';
-import { engines, sleep, until } from './harness.mjs';
-
-async function englishMenu(game) {
-  await game.tap('EN');
-  await game.until((t) => t.scene === 0 && t.objects.some((o) => o.label === 'Play'), 'the English menu');
-  return game;
-}
+import { engines, englishMenu, sleep, until } from './harness.mjs';
 
 const sound = (game) => game.tab.evaluate(() => window.popquizSound && window.popquizSound());
 
@@ -98,6 +92,9 @@ engines('page', (env) => {
     } finally {
       env.site.offline(false);
     }
-    await game.assertClean();
+    // The page's look for a new build finds no network, as it should; the
+    // browser may say so on its console.
+    const problems = await game.problems();
+    assert.deepEqual(problems.filter((p) => !/Failed to load resource.*sw\.js/.test(p)), [], `problems (${env.engine})`);
   });
 });

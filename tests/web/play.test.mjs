@@ -2,7 +2,7 @@
 // drawn: a first launch, a level to its end, a reload that keeps the record,
 // and a survival run to its end.
 import assert from 'node:assert/strict';
-import { Game, engines, sleep } from './harness.mjs';
+import { Game, engines, englishMenu, sleep } from './harness.mjs';
 
 // Answers "A" (whatever is right: any answers end a run), takes the next
 // question and closes adverts, until one of `ends` shows; returns its name.
@@ -42,11 +42,6 @@ async function closeAdverts(game, timeout = 20000) {
   }
 }
 
-async function pickEnglish(game) {
-  await game.tap('EN');
-  await game.until((t) => t.scene === 0 && t.objects.some((o) => o.label === 'Play'), 'the English menu');
-}
-
 engines('play', (env) => {
   env.test('a first launch asks for the language, then shows the menu in it', { timeout: 60000 }, async () => {
     const game = await env.open();
@@ -62,8 +57,10 @@ engines('play', (env) => {
     assert.equal(canvas.w, Math.round(canvas.cw * canvas.dpr));
     assert.equal(canvas.h, Math.round(canvas.ch * canvas.dpr));
 
-    await pickEnglish(game);
+    await englishMenu(game);
     assert.deepEqual(await game.record(), { altin: 100, dil: 2 });
+    // A page cannot close its own tab, so the menu offers no Quit.
+    assert.equal(await game.find('Quit'), null);
     await game.shot('menu');
 
     // The driver only answers in the browser: time and taps are the page's own.
@@ -77,7 +74,7 @@ engines('play', (env) => {
 
   env.test('a level runs to its finish panel, and a reload keeps the gold and the best score', { timeout: 240000 }, async () => {
     const game = await env.open();
-    await pickEnglish(game);
+    await englishMenu(game);
     await game.tap('OyunModu');
     await game.tap('Leveller');
     await game.tap('Level1');
@@ -102,7 +99,7 @@ engines('play', (env) => {
 
   env.test('a survival run goes on until a wrong answer or the clock ends it', { timeout: 180000 }, async () => {
     const game = await env.open();
-    await pickEnglish(game);
+    await englishMenu(game);
     await game.tap('OyunModu');
     await game.tap('Survival');
     await game.waitFor('SoruPanel/A');

@@ -1,6 +1,9 @@
 // Debian's Chromium through playwright-core: a phone with touch, and the
 // DevTools protocol for what only Chromium can tell (installability).
 import { execFileSync } from 'node:child_process';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import { chromium } from 'playwright-core';
 import { PageTab } from './pagetab.mjs';
 
@@ -44,9 +47,15 @@ class Tab extends PageTab {
 }
 
 class Session {
-  constructor(context) { this.context = context; }
+  constructor(context, dir) {
+    this.context = context;
+    this.dir = dir;
+  }
   async tab() { return new Tab(this.context, await this.context.newPage()); }
-  close() { return this.context.close(); }
+  async close() {
+    await this.context.close();
+    if (this.dir) rmSync(this.dir, { recursive: true, force: true });
+  }
 }
 
 export async function launch() {
@@ -54,10 +63,15 @@ export async function launch() {
   return {
     engine: 'chromium',
     touch: true,
-    async session({ width, height, scale }) {
-      return new Session(await browser.newContext({
-        viewport: { width, height }, deviceScaleFactor: scale, isMobile: true, hasTouch: true,
-      }));
+    // A profile kept on disk ({ onDisk: true }) is a browser of its own: the
+    // usual fresh profile is an incognito one, which Chromium will not
+    // install an app from.
+    async session({ width, height, scale }, { onDisk = false } = {}) {
+      const options = { viewport: { width, height }, deviceScaleFactor: scale, isMobile: true, hasTouch: true };
+      if (!onDisk) return new Session(await browser.newContext(options));
+      const dir = mkdtempSync(join(tmpdir(), 'popquiz-chromium-'));
+      const context = await chromium.launchPersistentContext(dir, { ...options, executablePath: chromiumPath(), args: ARGS });
+      return new Session(context, dir);
     },
     close: () => browser.close(),
   };

@@ -6,7 +6,10 @@ export class PageTab {
     this.page = page;
     this.problems = [];
     page.on('console', (m) => {
-      if (m.type() === 'error') this.problems.push(`console error: ${m.text()}`);
+      if (m.type() === 'error') {
+        const url = m.location()?.url;
+        this.problems.push(`console error: ${m.text()}${url ? ` (${url})` : ''}`);
+      }
     });
     page.on('pageerror', (e) => this.problems.push(`page error: ${e.message}`));
   }

@@ -4,6 +4,7 @@
 mergeInto(LibraryManager.library, {
   $PQStore: {
     prefix: 'popquiz.',
+    record: {},  // what the game last read or wrote, for the page's own screens
     warned: false,
     refused: function(e) {
       if (PQStore.warned) return;
@@ -19,7 +20,11 @@ mergeInto(LibraryManager.library, {
       var ls = window.localStorage;
       for (var i = 0; i < ls.length; i++) {
         var key = ls.key(i);
-        if (key && key.indexOf(PQStore.prefix) === 0) text += key.slice(PQStore.prefix.length) + '=' + ls.getItem(key) + '\n';
+        if (key && key.indexOf(PQStore.prefix) === 0) {
+          var name = key.slice(PQStore.prefix.length), value = ls.getItem(key);
+          PQStore.record[name] = Number(value);
+          text += name + '=' + value + '\n';
+        }
       }
     } catch (e) {
       PQStore.refused(e);
@@ -31,8 +36,10 @@ mergeInto(LibraryManager.library, {
 
   popquiz_store_set__deps: ['$PQStore'],
   popquiz_store_set: function(key, value) {
+    key = UTF8ToString(key);
+    PQStore.record[key] = value;
     try {
-      window.localStorage.setItem(PQStore.prefix + UTF8ToString(key), String(value));
+      window.localStorage.setItem(PQStore.prefix + key, String(value));
     } catch (e) {
       PQStore.refused(e);
     }
