@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "bench/ProcessAge.h"
+#include "platform/ProcessAge.h"
 
 namespace {
 

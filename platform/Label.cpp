@@ -6,8 +6,9 @@ namespace pf {
 
 namespace {
 
-// Greedy wrap at blanks; explicit newlines always break. Returns false when
-// a single word is wider than the box.
+// Greedy wrap at ASCII blanks only, so a no-break space (French puts U+202F
+// before ? ! : ; and inside « ») keeps its neighbours on one line; explicit
+// newlines always break. Returns false when a single word is wider than the box.
 bool WrapText(const std::string& text, float px, float w, bool wrap, TextMetrics& m, std::vector<std::string>& lines) {
   lines.clear();
   bool fits = true;

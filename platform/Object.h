@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -67,6 +68,9 @@ class Object {
   bool sceneRoot = false;
 
   Engine& engine() const { return engine_; }
+  // Unique for the engine's life, unlike an address that a later object
+  // may reuse.
+  std::uint64_t id() const { return id_; }
   // Names from the scene root (or from a kept root) down to this object.
   std::string Path() const;
 
@@ -75,6 +79,7 @@ class Object {
   void Attach(std::unique_ptr<Component> c);
 
   Engine& engine_;
+  std::uint64_t id_;
   std::string name_;
   Object* parent_;
   bool active_ = true;

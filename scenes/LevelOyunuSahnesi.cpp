@@ -2,8 +2,8 @@
 
 #include "platform/AudioSource.h"
 #include "platform/Image.h"
-#include "quiz/CevapBtn.h"
 #include "quiz/SoruKontrol.h"
+#include "rules/Rules.h"
 #include "scenes/Ortak.h"
 #include "scenes/Sahneler.h"
 #include "services/Basit.h"
@@ -15,7 +15,7 @@
 namespace {
 
 void AksiyonDugmesi(pf::Object& kok, SoruKontrol& sk, std::vector<pf::Button*>& liste, const char* ad, float x,
-                    const Metin& m, const char* fiyat, void (SoruKontrol::*op)(), Varliklar& v) {
+                    const Metin& m, const std::string& fiyat, void (SoruKontrol::*op)(), Varliklar& v) {
   auto& b = ortak::Dugme(kok, ad, {x, 1600, 300, 210}, v.ikinciButon, m, 56);
   b.object().Find("Yazi")->rect = {16, 20, 268, 100};
   auto& f = b.object().AddChild("Fiyat", {16, 118, 268, 72});
@@ -24,38 +24,36 @@ void AksiyonDugmesi(pf::Object& kok, SoruKontrol& sk, std::vector<pf::Button*>& 
   liste.push_back(&b);
 }
 
-}  // namespace
-
-void LevelOyunuSahnesi(pf::Engine& e, Varliklar& v) {
-  ortak::Temel(e, v);
-  auto& kok = ortak::Kok(e, "LevelOyunu");
-  auto& menu = ortak::Menu(e, v, kok);
-  ortak::UstCubuk(kok, menu, v, true);
-
+// The controller and the advert and leaderboard components it holds.
+SoruKontrol& Controller(pf::Object& kok, Varliklar& v) {
   auto& servis = kok.AddChild("Servisler");
   auto& gecis = servis.Add<Gecis>();
   auto& odullu = servis.Add<Odullu>();
   auto& basit = servis.Add<Basit>();
   auto& tik = servis.Add<pf::AudioSource>(&v.ses.tik);
 
-  auto& skObje = kok.AddChild("SoruKontrol");
-  auto& sk = skObje.Add<SoruKontrol>();
+  auto& sk = kok.AddChild("SoruKontrol").Add<SoruKontrol>();
   sk.gecisReklam = &gecis;
   sk.odulluReklam = &odullu;
   sk.basit = &basit;
   sk._ses = &tik;
-  odullu.sk = &sk;
+  odullu.grantToRun = [&sk] { sk.OdulluReklam(RewardedAdvert::Grant); };
   odullu._ses = &tik;
-  ortak::CevapRenkleri(sk, v);
+  return sk;
+}
 
-  // Gold at the top, between the home button and the sound switch.
+// Gold at the top, between the home button and the sound switch.
+void GoldBox(pf::Object& kok, SoruKontrol& sk, Varliklar& v) {
   auto& kasa = ortak::UstKutu(kok, "Kasa");
   kasa.AddChild("Sikke", {24, 20, 90, 90}).Add<pf::Image>(renk::kBeyaz, &v.altin).raycastTarget = false;
   auto& altin = kok.AddChild("Altin", {460, 70, 270, 130});
   sk.altinText = &altin.Add<pf::Label>("0", 80.f, renk::kAltin, pf::Label::Align::Left);
+}
 
+// One hidden title per level; the run shows its own.
+void Titles(pf::Object& kok, SoruKontrol& sk) {
   pf::Object** basliklar[] = {&sk.Yazı1, &sk.Yazı2, &sk.Yazı3, &sk.Yazı4, &sk.Yazı5, &sk.Yazı6, &sk.Yazı7, &sk.Yazı8};
-  for (int i = 0; i < 8; ++i) {
+  for (int i = 0; i < rules::kLevelCount; ++i) {
     std::string n = std::to_string(i + 1);
     auto& y = kok.AddChild("Yazı" + n, {190, 230, 700, 110});
     y.Add<pf::Label>("Level " + n, 70.f, renk::kBeyaz);
@@ -63,52 +61,56 @@ void LevelOyunuSahnesi(pf::Engine& e, Varliklar& v) {
     y.SetActive(false);
     *basliklar[i] = &y;
   }
+}
 
-  // Child k is the cell of the k-th answer; child 0 only anchors the strip.
+// Child k is the cell of the k-th answer; child 0 only anchors the strip.
+void ProgressStrip(pf::Object& kok, SoruKontrol& sk) {
   auto& progress = kok.AddChild("Progress", {62, 370, 956, 40});
   progress.AddChild("0", {0, 0, 0, 0});
-  for (int k = 1; k <= 20; ++k)
+  for (int k = 1; k <= rules::kQuestionsPerRun; ++k)
     progress.AddChild(std::to_string(k), {float(k - 1) * 48.f, 0, 44, 40})
         .Add<pf::Image>(pf::Color{1, 1, 1, 0.16f}, nullptr, 10)
         .raycastTarget = false;
   sk.progressObje = &progress;
+}
 
+// The question card and its four answer buttons, hidden under a panel.
+void QuestionArea(pf::Object& kok, SoruKontrol& sk, Varliklar& v) {
   auto& soruSistem = kok.AddChild("SoruSistem", {0, 440, pf::kCanvasW, 1130});
   sk.sorusistemObje = &soruSistem;
   soruSistem.AddChild("Kart", {60, 0, 960, 430}).Add<pf::Image>(renk::kBeyaz, &v.panel).raycastTarget = false;
   auto& soru = soruSistem.AddChild("Soru", {100, 30, 880, 370});
   sk.soruText = &soru.Add<pf::Label>("", 64.f, renk::kBeyaz);
-  const char* harfler[] = {"A", "B", "C", "D"};
-  for (int i = 0; i < 4; ++i) {
-    auto& b = soruSistem.AddChild(harfler[i], {90, 470 + float(i) * 165.f, 900, 145});
-    b.Add<pf::Image>(sk.normalRenk, &v.butonBg);
-    auto& btn = b.Add<pf::Button>();
-    b.AddChild("Yazi", {36, 10, 828, 125}).Add<pf::Label>("", 60.f, renk::kBeyaz);
-    auto& cb = b.Add<CevapBtn>();
-    cb.sk = &sk;
-    cb.hangiButon = static_cast<HangiBtn>(i);
-    sk.cevapButonlari.push_back(&btn);
-  }
+  ortak::CevapDugmeleri(soruSistem, sk, v, 470, 165, 145);
+}
 
-  AksiyonDugmesi(kok, sk, sk.aksiyonButonlari, "SoruGec", 60, {"Pas", "Skip", "Saltar", "Passer"}, "50",
-                 &SoruKontrol::SoruGec, v);
-  AksiyonDugmesi(kok, sk, sk.aksiyonButonlari, "CevapEle", 390, {"%50", "50:50", "50:50", "50:50"}, "25",
-                 &SoruKontrol::CevapEle, v);
-  AksiyonDugmesi(kok, sk, sk.aksiyonButonlari, "OdulluReklam", 720, {"Reklam", "Watch ad", "Anuncio", "Pub"}, "+20",
-                 nullptr, v);
-  sk.aksiyonButonlari.back()->bind(sk, &SoruKontrol::OdulluReklam, std::string("g"));
+// The jokers with their prices, then the rewarded advert with its reward;
+// the fifty-fifty must be action button 1, which the run turns off.
+void Jokers(pf::Object& kok, SoruKontrol& sk, Varliklar& v) {
+  AksiyonDugmesi(kok, sk, sk.aksiyonButonlari, "SoruGec", 60, {"Pas", "Skip", "Saltar", "Passer"},
+                 std::to_string(rules::kSkipPrice), &SoruKontrol::SoruGec, v);
+  AksiyonDugmesi(kok, sk, sk.aksiyonButonlari, "CevapEle", 390, {"%50", "50:50", "50:50", "50:50"},
+                 std::to_string(rules::kFiftyFiftyPrice), &SoruKontrol::CevapEle, v);
+  AksiyonDugmesi(kok, sk, sk.aksiyonButonlari, "OdulluReklam", 720, {"Reklam", "Watch ad", "Anuncio", "Pub"},
+                 "+" + std::to_string(rules::kAdvertReward), nullptr, v);
+  sk.aksiyonButonlari.back()->bind(sk, &SoruKontrol::OdulluReklam, RewardedAdvert::Show);
+}
 
+void NotEnoughGold(pf::Object& kok, SoruKontrol& sk) {
   auto& yetersiz = kok.AddChild("YetersizAltın", {140, 1380, 800, 170});
   yetersiz.Add<pf::Image>(pf::Color{0.85f, 0.22f, 0.26f, 0.95f}, nullptr, 40).raycastTarget = false;
   ortak::Yazi(yetersiz, "Yazi", {30, 15, 740, 140}, 58,
               {"Yeterli altının yok", "Not enough gold", "No tienes suficiente oro", "Pas assez d’or"});
   yetersiz.SetActive(false);
   sk.YetersizAltın = &yetersiz;
+}
 
+// The right and wrong panels, each closed by its next-question button.
+void AnswerPanels(pf::Object& kok, SoruKontrol& sk, Varliklar& v) {
   auto& dogru =
-      ortak::Panel(kok, "DoğruPanel", v, {"Doğru!", "Correct!", "¡Correcto!", "Bonne réponse !"}, renk::kDogru);
-  auto& yanlis =
-      ortak::Panel(kok, "YanlısPanel", v, {"Yanlış!", "Wrong!", "¡Incorrecto!", "Mauvaise réponse !"}, renk::kYanlis);
+      ortak::Panel(kok, "DoğruPanel", v, {"Doğru!", "Correct!", "¡Correcto!", "Bonne réponse\u202f!"}, renk::kDogru);
+  auto& yanlis = ortak::Panel(kok, "YanlısPanel", v, {"Yanlış!", "Wrong!", "¡Incorrecto!", "Mauvaise réponse\u202f!"},
+                              renk::kYanlis);
   for (pf::Object* p : {&dogru, &yanlis}) {
     ortak::Dugme(*p->Find("Kart"), "SonrakiSoru", {150, 560, 600, 200}, v.anaButon,
                  {"Sonraki soru", "Next question", "Siguiente", "Question suivante"}, 72)
@@ -118,7 +120,9 @@ void LevelOyunuSahnesi(pf::Engine& e, Varliklar& v) {
   sk.YanlısPanel = &yanlis;
   sk.skorText = dogru.Find("Kart/Skor")->Get<pf::Label>();
   sk.skorText2 = yanlis.Find("Kart/Skor")->Get<pf::Label>();
+}
 
+void FinishPanel(pf::Object& kok, SoruKontrol& sk, MenuKontrol& menu, Varliklar& v) {
   auto& bitti = ortak::Panel(kok, "BittiPanel", v,
                              {"Seviye bitti", "Level complete", "Nivel completado", "Niveau terminé"}, renk::kAltin);
   auto& kart = *bitti.Find("Kart");
@@ -130,4 +134,23 @@ void LevelOyunuSahnesi(pf::Engine& e, Varliklar& v) {
       .bind(menu, &MenuKontrol::Menü);
   sk.BittiPanel = &bitti;
   sk.skorText3 = kart.Find("Skor")->Get<pf::Label>();
+}
+
+}  // namespace
+
+// Built top to bottom in drawing order: later objects lie over earlier ones.
+void LevelOyunuSahnesi(pf::Engine& e, Varliklar& v) {
+  ortak::Temel(e, v);
+  auto& kok = ortak::Kok(e, "LevelOyunu");
+  auto& menu = ortak::Menu(e, v, kok);
+  ortak::UstCubuk(kok, menu, v, true);
+  SoruKontrol& sk = Controller(kok, v);
+  GoldBox(kok, sk, v);
+  Titles(kok, sk);
+  ProgressStrip(kok, sk);
+  QuestionArea(kok, sk, v);
+  Jokers(kok, sk, v);
+  NotEnoughGold(kok, sk);
+  AnswerPanels(kok, sk, v);
+  FinishPanel(kok, sk, menu, v);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/Image.h"
 #include "progress/LevelKontrol.h"
+#include "rules/Rules.h"
 #include "scenes/Ortak.h"
 #include "scenes/Sahneler.h"
 #include "shell/MenuKontrol.h"
@@ -15,7 +16,7 @@ void LevelSecimiSahnesi(pf::Engine& e, Varliklar& v) {
   ortak::Yazi(kok, "Baslik", {190, 60, 700, 150}, 90, {"Seviyeler", "Levels", "Niveles", "Niveaux"});
 
   auto& lk = kok.AddChild("LevelKontrol").Add<LevelKontrol>();
-  for (int i = 0; i < 8; ++i) {
+  for (int i = 0; i < rules::kLevelCount; ++i) {
     float x = 90.f + float(i % 2) * 470.f, y = 320.f + float(i / 2) * 380.f;
     std::string n = std::to_string(i + 1);
     auto& o = kok.AddChild("Level" + n, {x, y, 430, 340});

@@ -2,6 +2,8 @@
 
 #include "platform/AudioSource.h"
 #include "platform/Image.h"
+#include "quiz/CevapBtn.h"
+#include "quiz/QuizRun.h"
 #include "shell/DontDestroy.h"
 #include "shell/Kamera.h"
 #include "shell/MenuKontrol.h"
@@ -104,6 +106,23 @@ pf::Object& Panel(pf::Object& kok, const char* ad, Varliklar& v, const Metin& ba
   kart.AddChild("Skor", {40, 250, 820, 130}).Add<pf::Label>("", 84.f, renk::kBeyaz);
   p.SetActive(false);
   return p;
+}
+
+void CevapDugmeleri(pf::Object& parent, QuizRun& run, Varliklar& v, float top, float step, float height) {
+  run.dogruRenk = renk::kDogru;
+  run.yanlisRenk = renk::kYanlis;
+  run.normalRenk = renk::kNormal;
+  run.butonBg = &v.butonBg;
+  for (HangiBtn harf : kHangiButonlar) {
+    auto& b = parent.AddChild(std::string(Letter(harf)), {90, top + float(Index(harf)) * step, 900, height});
+    b.Add<pf::Image>(run.normalRenk, &v.butonBg);
+    auto& btn = b.Add<pf::Button>();
+    b.AddChild("Yazi", {36, 10, 828, height - 20}).Add<pf::Label>("", 60.f, renk::kBeyaz);
+    auto& cb = b.Add<CevapBtn>();
+    cb.sk = &run;
+    cb.hangiButon = harf;
+    run.cevapButonlari.push_back(&btn);
+  }
 }
 
 pf::Object& UstKutu(pf::Object& kok, const char* ad) {

@@ -6,6 +6,7 @@
 #include "scenes/Varliklar.h"
 
 class MenuKontrol;
+class QuizRun;
 
 // Building blocks shared by the scene builders.
 namespace ortak {
@@ -24,14 +25,10 @@ MenuKontrol& Menu(pf::Engine& e, Varliklar& v, pf::Object& root);
 pf::Object& Panel(pf::Object& kok, const char* ad, Varliklar& v, const Metin& baslik, pf::Color renk);
 // The dark rounded box at the top centre that holds the gold or the clock.
 pf::Object& UstKutu(pf::Object& kok, const char* ad);
-// The feedback colours and idle picture both quiz controllers are wired with.
-template <class Kontrol>
-void CevapRenkleri(Kontrol& k, Varliklar& v) {
-  k.dogruRenk = renk::kDogru;
-  k.yanlisRenk = renk::kYanlis;
-  k.normalRenk = renk::kNormal;
-  k.butonBg = &v.butonBg;
-}
+// The four answer buttons of a quiz run, "A" … "D" from `top` down, each
+// `height` tall with its label as child 0 and its answer delivered to
+// `run`, which also gets the feedback colours and the idle picture.
+void CevapDugmeleri(pf::Object& parent, QuizRun& run, Varliklar& v, float top, float step, float height);
 // Home button on the left (when asked) and the sound switch on the right.
 void UstCubuk(pf::Object& root, MenuKontrol& menu, Varliklar& v, bool ev);
 

@@ -2,6 +2,26 @@
 
 #include "GameSettings.h"
 
+namespace {
+
+std::string Fill(std::string text, std::initializer_list<int> numbers) {
+  std::size_t at = 0;
+  for (int n : numbers) {
+    at = text.find("{}", at);
+    if (at == std::string::npos) break;
+    const std::string digits = std::to_string(n);
+    text.replace(at, 2, digits);
+    at += digits.size();
+  }
+  return text;
+}
+
+}  // namespace
+
+Metin WithNumbers(const Metin& m, std::initializer_list<int> numbers) {
+  return {Fill(m.tr, numbers), Fill(m.en, numbers), Fill(m.es, numbers), Fill(m.fr, numbers)};
+}
+
 Varliklar::Varliklar() : moreGamesLink(ayar::kMoreGamesLink) {
   using S = pf::Sprite::Shape;
   anaButon = {"anaButon", S::RoundRect, {1.0f, 0.62f, 0.26f, 1}, {0.96f, 0.34f, 0.36f, 1}, {1, 1, 1, 0.35f}, 4, 44};

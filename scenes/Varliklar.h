@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 #include "platform/Types.h"
@@ -23,11 +24,12 @@ struct Varliklar {
 // Text of a fixed label in the four languages; the scene's own text is the
 // English one until a language is picked.
 struct Metin {
-  const char* tr;
-  const char* en;
-  const char* es;
-  const char* fr;
+  std::string tr, en, es, fr;
 };
+
+// The text with each "{}" replaced by the next number, in every language:
+// a label that states a rule takes its number from the rule.
+Metin WithNumbers(const Metin& m, std::initializer_list<int> numbers);
 
 namespace renk {
 inline constexpr pf::Color kBeyaz{1, 1, 1, 1};

@@ -2,8 +2,8 @@
 # Builds everything and runs every test: formatting, the warnings-as-errors
 # build with its suite, the same suite under AddressSanitizer and
 # UndefinedBehaviorSanitizer, again under ThreadSanitizer, the desktop smoke
-# test under Xvfb, and the browser build with its tests in Chromium, Firefox
-# and WebKit.
+# test under Xvfb, the Debian package with its checks, and the browser build
+# with its tests in Chromium, Firefox and WebKit.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh build test smoke
@@ -34,6 +34,9 @@ POPQUIZ_MONKEY_EVENTS=20000 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 echo "== desktop smoke test"
 mkdir -p build/artifacts
 scripts/smoke.sh build/ci/popquiz build/artifacts/main-menu.png
+
+echo "== Debian package"
+scripts/package.sh --check
 
 echo "== browser build and tests"
 scripts/web.sh --build-only

@@ -36,7 +36,8 @@ struct SdlBackend::Impl {
   int frameW = 0, frameH = 0;
   bool presented = false;
   int outW = 0, outH = 0;
-  sdl::Letterbox box;
+  Letterbox box;
+  float aspect = kCanvasW / kCanvasH;  // of the last frame's picture
   std::uint64_t frame = 0;
   Uint64 start = 0;
   double ticksPerSecond = 1;
@@ -54,7 +55,7 @@ struct SdlBackend::Impl {
 
   void Layout() {
     if (SDL_GetRendererOutputSize(renderer, &outW, &outH) != 0) SDL_GetWindowSize(window, &outW, &outH);
-    box = sdl::Letterbox::Fit(outW, outH);
+    box = Letterbox::Fit(float(outW), float(outH), aspect);
   }
 
   bool EnsureFrameTexture() {
@@ -235,6 +236,36 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendDef& def, std::st
   return std::unique_ptr<SdlBackend>(new SdlBackend(std::move(m)));
 }
 
+namespace {
+
+// Letters by what the key says on it, digits by where they sit: a French
+// keyboard's top row gives "&" for 1 without shift, and it is still 1.
+void KeyDown(const SDL_Keysym& k, std::vector<InputEvent>& out) {
+  if (k.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) return;
+  if (k.scancode == SDL_SCANCODE_ESCAPE || k.scancode == SDL_SCANCODE_AC_BACK) {
+    out.push_back({InputEvent::Kind::Back});
+    return;
+  }
+  static const std::pair<SDL_Scancode, Key> kByPlace[] = {
+      {SDL_SCANCODE_1, Key::Num1},         {SDL_SCANCODE_2, Key::Num2},     {SDL_SCANCODE_3, Key::Num3},
+      {SDL_SCANCODE_4, Key::Num4},         {SDL_SCANCODE_KP_1, Key::Num1},  {SDL_SCANCODE_KP_2, Key::Num2},
+      {SDL_SCANCODE_KP_3, Key::Num3},      {SDL_SCANCODE_KP_4, Key::Num4},  {SDL_SCANCODE_RETURN, Key::Enter},
+      {SDL_SCANCODE_KP_ENTER, Key::Enter}, {SDL_SCANCODE_SPACE, Key::Space}};
+  static const std::pair<SDL_Keycode, Key> kByLabel[] = {
+      {SDLK_a, Key::A}, {SDLK_b, Key::B}, {SDLK_c, Key::C}, {SDLK_d, Key::D}, {SDLK_m, Key::M}};
+  auto push = [&out](Key key) {
+    InputEvent e{InputEvent::Kind::Key};
+    e.key = key;
+    out.push_back(e);
+  };
+  for (auto& [code, key] : kByPlace)
+    if (k.scancode == code) return push(key);
+  for (auto& [code, key] : kByLabel)
+    if (k.sym == code) return push(key);
+}
+
+}  // namespace
+
 std::vector<InputEvent> SdlBackend::PollEvents() {
   Impl& m = *impl_;
   std::vector<InputEvent> out;
@@ -243,9 +274,7 @@ std::vector<InputEvent> SdlBackend::PollEvents() {
     switch (e.type) {
       case SDL_QUIT: out.push_back({InputEvent::Kind::Quit}); break;
       case SDL_KEYDOWN:
-        if (!e.key.repeat &&
-            (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK))
-          out.push_back({InputEvent::Kind::Back});
+        if (!e.key.repeat) KeyDown(e.key.keysym, out);
         break;
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
@@ -258,7 +287,14 @@ std::vector<InputEvent> SdlBackend::PollEvents() {
         break;
       case SDL_FINGERDOWN: m.Tap(e.tfinger.x * float(m.outW), e.tfinger.y * float(m.outH), out); break;
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) m.Layout();
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_SIZE_CHANGED: m.Layout(); break;
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+          case SDL_WINDOWEVENT_MINIMIZED: out.push_back({InputEvent::Kind::Suspend}); break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+          case SDL_WINDOWEVENT_RESTORED: out.push_back({InputEvent::Kind::Resume}); break;
+          default: break;
+        }
         break;
       case SDL_RENDER_DEVICE_RESET: m.DropTextures(); break;
       default: break;
@@ -267,10 +303,16 @@ std::vector<InputEvent> SdlBackend::PollEvents() {
   return out;
 }
 
+void SdlBackend::WaitForInput(double maxSeconds) {
+  // The event stays queued for the next poll.
+  SDL_WaitEventTimeout(nullptr, int(std::lround(std::clamp(maxSeconds, 0.0, 1.0) * 1000.0)));
+}
+
 void SdlBackend::Present(const DrawList& list) {
   Impl& m = *impl_;
   SDL_Renderer* r = m.renderer;
   ++m.frame;
+  m.aspect = list.aspect;
   m.Layout();
   const bool offscreen = m.EnsureFrameTexture();
   if (offscreen) SDL_SetRenderTarget(r, m.frameTex);
@@ -278,8 +320,9 @@ void SdlBackend::Present(const DrawList& list) {
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(r, kBars.r, kBars.g, kBars.b, kBars.a);
   SDL_RenderClear(r);
-  const int left = Round(m.box.x), topEdge = Round(m.box.y);
-  const SDL_Rect view{left, topEdge, Round(m.box.x + m.box.w) - left, Round(m.box.y + m.box.h) - topEdge};
+  const Rect& p = m.box.picture;
+  const int left = Round(p.x), topEdge = Round(p.y);
+  const SDL_Rect view{left, topEdge, Round(p.x + p.w) - left, Round(p.y + p.h) - topEdge};
   SDL_SetRenderDrawColor(r, kCanvasBackground.r, kCanvasBackground.g, kCanvasBackground.b, kCanvasBackground.a);
   SDL_RenderFillRect(r, &view);
   SDL_RenderSetClipRect(r, &view);  // nothing the game draws may spill into the bars

@@ -11,7 +11,7 @@ namespace pf {
 struct SdlBackendDef {
   int width = 450;
   int height = 800;
-  std::string title = "Pop Quiz";
+  std::string title;  // the window's, given by the program
   bool vsync = true;
 };
 
@@ -32,6 +32,7 @@ class SdlBackend : public Backend {
   TextMetrics& Metrics() override;
   AudioOut& Audio() override;
   double Now() override;
+  void WaitForInput(double maxSeconds) override;
 
   float CanvasAspectOfWindow() const;  // window width / height
   // Writes the last presented frame, bars included; false (and no file) when

@@ -38,10 +38,7 @@ std::string WholeSecondsLeft(double left) {
 }  // namespace
 
 OverlayHost::OverlayHost(Engine& engine) : engine_(engine) {
-  std::weak_ptr<int> alive = alive_;
-  engine_.AddFrameHook([this, alive](double now) {
-    if (!alive.expired()) Tick(now);
-  });
+  tick_ = engine_.AddFrameHook([this](double now) { Tick(now); });
   engine_.SetBackInterceptor([this] { return CloseTop(); });
 }
 

@@ -72,10 +72,7 @@ class SimAdClient::Rewarded final : public RewardedAd, public AdObject {
 
 SimAdClient::SimAdClient(Engine& engine, OverlayHost& host, SimAdsDef def)
     : engine_(engine), host_(host), def_(def), rng_(def.seed) {
-  std::weak_ptr<int> alive = alive_;
-  engine_.AddFrameHook([this, alive](double now) {
-    if (!alive.expired()) Tick(now);
-  });
+  tick_ = engine_.AddFrameHook([this](double now) { Tick(now); });
 }
 
 SimAdClient::~SimAdClient() {
@@ -172,7 +169,7 @@ void SimAdClient::Show(const std::shared_ptr<AdObject>& ad) {
     d.title = "Rewarded advert";
     d.countdown = kRewardedSeconds;
     d.onCountdownDone = [this, ad] {
-      RaiseOn(ad, kRewardAmount);
+      RaiseOn(ad, def_.rewardAmount);
       worker_.WaitIdle();
     };
   } else {

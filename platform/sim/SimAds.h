@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/AdClient.h"
+#include "platform/FrameHook.h"
 #include "platform/sim/Overlay.h"
 #include "platform/sim/Worker.h"
 
@@ -19,6 +20,9 @@ struct SimAdsDef {
   // fill unless the driver forces it; Flaky: about every other load fails.
   enum class Mode { Normal, Ready, Slow, Never, Flaky } mode = Mode::Normal;
   unsigned seed = 1;
+  // What the rewarded ad unit is set up to pay out at the advertising
+  // service; the game sets it to the reward it grants.
+  double rewardAmount = 20;
 };
 
 // The advertising SDK's stand-in. Loads complete on engine time and are
@@ -40,7 +44,6 @@ class SimAdClient : public AdClient {
   };
   static constexpr double kInterstitialSeconds = 3;
   static constexpr double kRewardedSeconds = 5;
-  static constexpr double kRewardAmount = 20;
 
   // `host` and `engine` must outlive the client.
   SimAdClient(Engine& engine, OverlayHost& host, SimAdsDef def);
@@ -57,8 +60,11 @@ class SimAdClient : public AdClient {
   void SetFill(bool on) { fill_ = on; }  // off: loads wait, however late
   void FailNextLoad() { failNext_ = true; }
   void FinishPendingLoads();
-  // On the newest shown rewarded object, else the newest rewarded one.
-  bool RaiseReward(double amount = kRewardAmount);
+  // On the newest shown rewarded object, else the newest rewarded one; the
+  // ad unit's own payout unless told otherwise.
+  bool RaiseReward() { return RaiseReward(def_.rewardAmount); }
+  bool RaiseReward(double amount);
+  double rewardAmount() const { return def_.rewardAmount; }
   void CloseOverlay();
   void WaitIdle() { worker_.WaitIdle(); }
   Stats stats() const;
@@ -94,7 +100,7 @@ class SimAdClient : public AdClient {
   std::shared_ptr<AdObject> showing_;  // kept while on screen, dropped or not
   OverlayHost::Id overlay_ = 0;
   OverlayKind overlayKind_ = OverlayKind::None;
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  FrameHook tick_;
 
   // Shared with the worker: every object's loaded flag and subscribers,
   // and the counters.

@@ -42,11 +42,23 @@ WebBackend::WebBackend() { popquiz_page_start(); }
 std::vector<InputEvent> WebBackend::PollEvents() {
   std::vector<InputEvent> out;
   float xy[2];
+  // Kinds as page.js numbers them: 0 tap, 1 back, 2 key (its Key in x),
+  // 3 hidden, 4 shown.
   for (int kind; (kind = popquiz_input_next(xy)) >= 0;) {
-    if (kind == 0)
-      out.push_back({InputEvent::Kind::Tap, xy[0], xy[1]});
-    else
-      out.push_back({InputEvent::Kind::Back});
+    InputEvent e;
+    switch (kind) {
+      case 0: e = {InputEvent::Kind::Tap, xy[0], xy[1]}; break;
+      case 1: e.kind = InputEvent::Kind::Back; break;
+      case 2:
+        if (xy[0] < 0 || xy[0] > float(Key::M)) continue;
+        e.kind = InputEvent::Kind::Key;
+        e.key = static_cast<Key>(int(xy[0]));
+        break;
+      case 3: e.kind = InputEvent::Kind::Suspend; break;
+      case 4: e.kind = InputEvent::Kind::Resume; break;
+      default: continue;
+    }
+    out.push_back(e);
   }
   return out;
 }
@@ -77,7 +89,7 @@ void WebBackend::Present(const DrawList& list) {
     words_.insert(words_.end(), {kRect, Bits(c.rect.x), Bits(c.rect.y), Bits(c.rect.w), Bits(c.rect.h), shape, top,
                                  bottom, border, Bits(borderWidth), Bits(radius)});
   }
-  popquiz_draw(words_.data(), int(words_.size()));
+  popquiz_draw(words_.data(), int(words_.size()), list.aspect);
 }
 
 double WebBackend::Now() { return emscripten_get_now() / 1000.0; }

@@ -10,9 +10,9 @@ extern "C" {
 // Finds the canvas and starts listening for taps, keys and the back gesture.
 void popquiz_page_start();
 
-// Drawing: one packed frame (see WebBackend.cpp for the layout), and the
-// texts it refers to by number.
-void popquiz_draw(const std::uint32_t* words, int count);
+// Drawing: one packed frame (see WebBackend.cpp for the layout) with the
+// aspect of its picture, and the texts it refers to by number.
+void popquiz_draw(const std::uint32_t* words, int count, float aspect);
 void popquiz_text_define(int id, const char* utf8, int bytes);
 void popquiz_text_forget_all();
 float popquiz_text_width(int id, float px);

@@ -10,8 +10,8 @@ namespace pf::web {
 namespace {
 
 // "key=value" lines; anything else (a value edited by hand) is skipped.
-std::map<std::string, int, std::less<>> Parse(std::string_view text) {
-  std::map<std::string, int, std::less<>> out;
+std::map<std::string, std::int64_t, std::less<>> Parse(std::string_view text) {
+  std::map<std::string, std::int64_t, std::less<>> out;
   while (!text.empty()) {
     const auto end = text.find('\n');
     const std::string_view line = text.substr(0, end);
@@ -19,7 +19,7 @@ std::map<std::string, int, std::less<>> Parse(std::string_view text) {
     const auto eq = line.find('=');
     if (eq == std::string_view::npos || eq == 0) continue;
     const std::string_view digits = line.substr(eq + 1);
-    int value = 0;
+    std::int64_t value = 0;
     const auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (ec != std::errc() || ptr != digits.data() + digits.size() || digits.empty()) continue;
     out[std::string(line.substr(0, eq))] = value;
@@ -36,9 +36,10 @@ WebStore::WebStore() {
   }
 }
 
-int WebStore::Get(std::string_view key) {
+std::optional<std::int64_t> WebStore::Find(std::string_view key) {
   auto it = values_.find(key);
-  return it == values_.end() ? 0 : it->second;
+  if (it == values_.end()) return std::nullopt;
+  return it->second;
 }
 
 void WebStore::Set(std::string_view key, int value) {
@@ -47,6 +48,6 @@ void WebStore::Set(std::string_view key, int value) {
   values_[std::move(k)] = value;
 }
 
-std::vector<std::pair<std::string, int>> WebStore::All() { return {values_.begin(), values_.end()}; }
+std::vector<std::pair<std::string, std::int64_t>> WebStore::All() { return {values_.begin(), values_.end()}; }
 
 }  // namespace pf::web

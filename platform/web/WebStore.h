@@ -16,12 +16,12 @@ class WebStore : public Store {
  public:
   static constexpr const char* kPrefix = "popquiz.";
   WebStore();
-  int Get(std::string_view key) override;
+  std::optional<std::int64_t> Find(std::string_view key) override;
   void Set(std::string_view key, int value) override;
-  std::vector<std::pair<std::string, int>> All() override;
+  std::vector<std::pair<std::string, std::int64_t>> All() override;
 
  private:
-  std::map<std::string, int, std::less<>> values_;
+  std::map<std::string, std::int64_t, std::less<>> values_;
 };
 
 }  // namespace pf::web

@@ -159,6 +159,26 @@ TEST_F(EngineTest, WorkPostedFromAnotherThreadRunsAtTheStartOfTheNextFrame) {
   EXPECT_EQ(seen, std::this_thread::get_id());
 }
 
+TEST_F(EngineTest, AFrameHookRunsUntilItsHandleGoesEvenWhenItDropsItselfOrAddsAnother) {
+  std::vector<std::string> runs;
+  pf::FrameHook added;
+  pf::FrameHook self;
+  self = engine.AddFrameHook([&](double) {
+    runs.push_back("self");
+    if (runs.size() == 1) added = engine.AddFrameHook([&](double) { runs.push_back("added"); });
+    if (runs.size() > 2) self.Reset();
+  });
+  {
+    pf::FrameHook scoped = engine.AddFrameHook([&](double) { runs.push_back("scoped"); });
+    Frame();
+  }
+  Frame();
+  Frame();
+  Frame();
+  // A hook added while the hooks run joins them in the same frame.
+  EXPECT_EQ(runs, (std::vector<std::string>{"self", "scoped", "added", "self", "added", "added", "added"}));
+}
+
 TEST_F(EngineTest, LabelsWrapAndShrinkToFitTheirBox) {
   auto& o = engine.CreateRoot("l", {0, 0, 600, 200});
   auto& l = o.Add<pf::Label>(std::string(128, 'x').replace(40, 1, " ").replace(90, 1, " "), 60.f);
@@ -166,6 +186,21 @@ TEST_F(EngineTest, LabelsWrapAndShrinkToFitTheirBox) {
   EXPECT_LT(l.laidSize(), 60.f);
   for (auto& line : l.lines()) EXPECT_LE(backend.Metrics().Width(line, l.laidSize()), 600.f);
   EXPECT_LE(float(l.lines().size()) * backend.Metrics().LineHeight(l.laidSize()), 200.f);
+}
+
+TEST(Label, NeverBreaksALineAtANarrowNoBreakSpace) {
+  // French sets "?" and the inside of « » off with U+202F; the mark stays
+  // with its word even where a break at that space would fit the box.
+  pf::EstimatedMetrics m;
+  pf::Label l("", 40.f);
+  l.shrinkToFit = false;
+  const float glyph = m.Width("a", 40.f);
+  l.SetText("aaaa bbbb\u202f?");
+  l.Layout(9.5f * glyph, 400, m);
+  EXPECT_EQ(l.lines(), (std::vector<std::string>{"aaaa", "bbbb\u202f?"}));
+  l.SetText("aaaa «\u202fbb\u202f»");
+  l.Layout(7.5f * glyph, 400, m);
+  EXPECT_EQ(l.lines(), (std::vector<std::string>{"aaaa", "«\u202fbb\u202f»"}));
 }
 
 TEST_F(EngineTest, ListenerVolumeReachesTheBackEnd) {

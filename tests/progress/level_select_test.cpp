@@ -7,10 +7,13 @@
 namespace {
 
 struct Durum {
+  const char* name;
   int acik;               // stored acikLeveller, 0 = absent
   std::vector<int> skor;  // skor1..
   int beklenenAcik;
 };
+
+std::string CaseName(const ::testing::TestParamInfo<Durum>& info) { return info.param.name; }
 
 class LevelSecimi : public ::testing::TestWithParam<Durum> {};
 
@@ -37,8 +40,10 @@ TEST_P(LevelSecimi, UnlocksAndLabelsTheReachedLevelsOnly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LevelSecimi,
-                         ::testing::Values(Durum{0, {}, 1}, Durum{-3, {5}, 1}, Durum{8, {20, 1, 2, 3, 4, 5, 6, 13}, 8},
-                                           Durum{3, {14, 10, 0, 12}, 3}));
+                         ::testing::Values(Durum{"NothingStored", 0, {}, 1}, Durum{"NegativeUnlockCount", -3, {5}, 1},
+                                           Durum{"AllEightOpen", 8, {20, 1, 2, 3, 4, 5, 6, 13}, 8},
+                                           Durum{"ThreeOpenAndAFourthScore", 3, {14, 10, 0, 12}, 3}),
+                         CaseName);
 
 TEST(LevelSecimi, LockedLevelsIgnoreTaps) {
   OyunDuzenegi o;

@@ -3,6 +3,7 @@
 #include "Bankalar.h"
 #include "common/OyunDuzenegi.h"
 #include "platform/Image.h"
+#include "platform/MemoryStore.h"
 #include "quiz/Survival.h"
 
 namespace {
@@ -109,15 +110,21 @@ TEST(Survival, AfterTheLastOfOneHundredAndSixtyOneAnswersTheFinishPanel) {
 }
 
 TEST(Survival, DrawsStayBelowOneHundredAndSixtyTwo) {
-  pf::HeadlessBackend b;
-  pf::MemoryStore m;
-  pf::EngineDef d;
-  d.backend = &b;
-  d.store = &m;
-  d.seeded = true;
-  pf::Engine e(d);
+  // Whole runs of right answers, the run started anew after each: enough
+  // draws that the top index turns up, and never one past it.
+  SurvivalDuzenegi o;
   int enBuyuk = 0;
-  for (int i = 0; i < 20000; ++i) enBuyuk = std::max(enBuyuk, e.random().Range(0, Survival::kCekilisUstSiniri));
+  for (int run = 0; run < 16; ++run) {
+    while (!o.s().bitti()) {
+      ASSERT_LT(o.s().kacinciSoru, rules::kSurvivalDraws);
+      enBuyuk = std::max(enBuyuk, o.s().kacinciSoru);
+      o.s().zaman = 60;
+      o.Cevapla(o.Dogru());
+      o.Adim(0.5);
+    }
+    o.engine.scenes().Load(4);
+    o.Adim();
+  }
   EXPECT_EQ(enBuyuk, 161);
 }
 

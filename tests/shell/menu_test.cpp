@@ -6,6 +6,7 @@
 #include "common/OyunDuzenegi.h"
 #include "platform/AudioSource.h"
 #include "platform/Label.h"
+#include "quiz/SoruKontrol.h"
 #include "shell/MenuKontrol.h"
 
 namespace {
@@ -31,7 +32,7 @@ TEST(MenuKontrol, ALanguagePickNeverResetsTheGold) {
   EXPECT_EQ(o.store->Get("altin"), 7);
 }
 
-TEST(MenuKontrol, BackAtFirstLaunchReturnsToTheLanguageScreenWithFreshGold) {
+TEST(MenuKontrol, BackAtFirstLaunchReturnsToTheLanguageScreenAndKeepsTheGold) {
   OyunDuzenegi o;
   o.Baslat();
   o.store->Set("altin", 3);
@@ -39,12 +40,18 @@ TEST(MenuKontrol, BackAtFirstLaunchReturnsToTheLanguageScreenWithFreshGold) {
   EXPECT_EQ(o.Sahne(), 0);
   o.Adim();
   EXPECT_EQ(o.Sahne(), 5);
-  EXPECT_EQ(o.store->Get("altin"), 100);
+  EXPECT_EQ(o.store->Get("altin"), 3) << "the welcome gold is only for a record without gold";
 }
 
 struct GeriDurumu {
   int from, to;
 };
+// "FromLevelRunToLevelSelect"
+std::string CaseName(const ::testing::TestParamInfo<GeriDurumu>& info) {
+  static const char* const screens[] = {"MainMenu", "GameMode",  "LevelSelect", "LevelRun",
+                                        "Survival", "Languages", "Market"};
+  return std::string("From") + screens[info.param.from] + "To" + screens[info.param.to];
+}
 class BackKey : public ::testing::TestWithParam<GeriDurumu> {};
 
 TEST_P(BackKey, LeadsEachScreenToItsParent) {
@@ -60,7 +67,8 @@ TEST_P(BackKey, LeadsEachScreenToItsParent) {
 
 INSTANTIATE_TEST_SUITE_P(Table, BackKey,
                          ::testing::Values(GeriDurumu{0, 0}, GeriDurumu{1, 0}, GeriDurumu{2, 1}, GeriDurumu{3, 2},
-                                           GeriDurumu{4, 1}, GeriDurumu{5, 0}, GeriDurumu{6, 0}));
+                                           GeriDurumu{4, 1}, GeriDurumu{5, 0}, GeriDurumu{6, 0}),
+                         CaseName);
 
 TEST(MenuKontrol, ButtonsLoadTheirScreens) {
   OyunDuzenegi o;
@@ -87,16 +95,24 @@ TEST(MenuKontrol, LevelButtonStoresTheLevelBeforeTheRunStarts) {
 
 TEST(MenuKontrol, TekrarStartsTheCurrentScreenAnew) {
   OyunDuzenegi o;
+  o.store->Set("level", 1);
   o.DilSecilmisBaslat();
   o.engine.scenes().Load(3);
   o.Adim();
-  pf::Object* before = o.Bul("Menü");
-  o.engine.FindWithTag("Music");  // the keepers must not count as the scene
+  // Leave a mark on the run: one answer, and its panel up.
+  o.Tikla("SoruSistem/A");
+  o.Adim(0.5);
+  ASSERT_EQ(o.Bul("SoruKontrol")->Get<SoruKontrol>()->kacSoruSorduk, 1);
+  const std::vector<pf::Object*> keepers = o.engine.FindWithTag("Music");
+  ASSERT_EQ(keepers.size(), 1u);
   o.Bul("MenuKontrol")->Get<MenuKontrol>()->Tekrar();
   o.Adim();
   EXPECT_EQ(o.Sahne(), 3);
   EXPECT_NE(o.Bul("Menü"), nullptr);
-  (void)before;
+  EXPECT_EQ(o.Bul("SoruKontrol")->Get<SoruKontrol>()->kacSoruSorduk, 0) << "a fresh run";
+  EXPECT_EQ(o.Bul("DoğruPanel"), nullptr);
+  EXPECT_EQ(o.Bul("YanlısPanel"), nullptr);
+  EXPECT_EQ(o.engine.FindWithTag("Music"), keepers) << "the keepers are not part of the scene";
 }
 
 TEST(MenuKontrol, QuitAndMoreGamesActFirstAndThenClick) {

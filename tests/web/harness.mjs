@@ -143,13 +143,29 @@ export class Game {
   }
 
   // A real tap (a touch where the engine can, else a click) in the middle of
-  // the object, once it is on screen.
+  // the object, once it is on screen. Like a player reading the new screen,
+  // it lets the game's double-tap guard (0.3 s of game time) pass since the
+  // previous tap: a busy machine draws few frames, and a frame counts for
+  // at most 0.1 s of game time, so it waits for frames as well as time.
   async tap(key, timeout) {
     const o = typeof key === 'string' ? await this.waitFor(key, timeout) : key;
     const [x, y, w, h] = o.rect;
     const p = await this.pagePoint(x + w / 2, y + h / 2);
+    if (this.lastTap) {
+      const wait = this.lastTap.at + 350 - Date.now();
+      if (wait > 0) await sleep(wait);
+      await until('frames after the last tap', async () => {
+        const n = await this.frames();
+        return n >= this.lastTap.frames + 4 || n < this.lastTap.frames;  // fewer: a new page
+      });
+    }
     await this.tab.tap(p.x, p.y);
+    this.lastTap = { at: Date.now(), frames: await this.frames() };
     return o;
+  }
+
+  frames() {
+    return this.tab.evaluate(() => window.popquizFrames || 0);
   }
 
   key(name) {

@@ -9,7 +9,8 @@ engines('page', (env) => {
   env.test('sound starts with the first tap, and the switch silences and restores it', { timeout: 60000 }, async () => {
     const game = await env.open();
     assert.equal(await sound(game), undefined, 'no audio context before a gesture');
-    assert.ok((await game.command('audio')).playing.includes('muzik'), 'the game has asked for its music');
+    // The music is asked for in the frame after the first.
+    await until('the game to ask for its music', async () => (await game.command('audio')).playing.includes('muzik'));
 
     await game.tap('EN');
     // The music asked for before the tap is among the first sources started.

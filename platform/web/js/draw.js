@@ -114,7 +114,7 @@ mergeInto(LibraryManager.library, {
   },
 
   popquiz_draw__deps: ['$PQ', '$PQDraw'],
-  popquiz_draw: function(words, count) {
+  popquiz_draw: function(words, count, aspect) {
     if (!PQDraw.ctx) PQDraw.start();
     var c = PQ.canvas, ctx = PQDraw.ctx, dpr = window.devicePixelRatio || 1;
     var w = Math.max(1, Math.round(c.clientWidth * dpr)), h = Math.max(1, Math.round(c.clientHeight * dpr));
@@ -122,15 +122,16 @@ mergeInto(LibraryManager.library, {
       c.width = w;
       c.height = h;
     }
+    PQ.aspect = aspect;
     var b = PQ.fit(w, h);
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.fillStyle = PQDraw.bars;
     ctx.fillRect(0, 0, w, h);
     ctx.fillStyle = '#000';
-    ctx.fillRect(b.x, b.y, PQ.W * b.s, PQ.H * b.s);
+    ctx.fillRect(b.px, b.py, b.pw, b.ph);
     ctx.save();
     ctx.beginPath();
-    ctx.rect(b.x, b.y, PQ.W * b.s, PQ.H * b.s);
+    ctx.rect(b.px, b.py, b.pw, b.ph);
     ctx.clip();  // nothing the game draws may spill into the bars
     ctx.setTransform(b.s, 0, 0, b.s, b.x, b.y);
     PQDraw.size = 0;
