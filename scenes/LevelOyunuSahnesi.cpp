@@ -92,7 +92,7 @@ void Jokers(pf::Object& kok, SoruKontrol& sk, Varliklar& v) {
   AksiyonDugmesi(kok, sk, sk.aksiyonButonlari, "CevapEle", 390, {"%50", "50:50", "50:50", "50:50"},
                  std::to_string(rules::kFiftyFiftyPrice), &SoruKontrol::CevapEle, v);
   AksiyonDugmesi(kok, sk, sk.aksiyonButonlari, "OdulluReklam", 720, {"Reklam", "Watch ad", "Anuncio", "Pub"},
-                 "+" + std::to_string(rules::kAdvertReward), nullptr, v);
+                 std::string("+").append(std::to_string(rules::kAdvertReward)), nullptr, v);
   sk.aksiyonButonlari.back()->bind(sk, &SoruKontrol::OdulluReklam, RewardedAdvert::Show);
 }
 
