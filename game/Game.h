@@ -77,6 +77,9 @@ class Game {
   // The simulated clients; null where a test brought its own.
   pf::SimAdClient* ads() { return ads_.get(); }
   pf::SimGameServices* services() { return services_.get(); }
+  // What the simulated clients put over the game; null where a test brought
+  // its own clients.
+  pf::OverlayHost* overlays() { return host_.get(); }
   // The leaderboard's table; null where a test brought its own clients.
   pf::ScoreTable* scores() { return scores_.get(); }
   Varliklar& assets();

@@ -100,6 +100,10 @@ class App {
  public:
   static constexpr std::size_t kKeptLinks = 64;
   std::function<void(const std::string&)> openLink;
+  // False where the game cannot end itself (a browser tab cannot close
+  // itself), so that no screen offers a Quit that does nothing. Set before
+  // the first scene is built.
+  bool canQuit = true;
   void Quit() { quitRequested_ = true; }
   void OpenLink(const std::string& url);
   bool quitRequested() const { return quitRequested_; }

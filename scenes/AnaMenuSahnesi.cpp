@@ -38,8 +38,12 @@ void AnaMenuSahnesi(pf::Engine& e, Varliklar& v) {
        &v.ikinciButon},
       {"Quit", {"Çıkış", "Quit", "Salir", "Quitter"}, &MenuKontrol::Quit, &v.ikinciButon},
   };
+  // Without Quit the rows close up and the block is centred where the full
+  // menu stood, so no hole is left where the button would be.
   float y = 650;
+  if (!e.app().canQuit) y += (150.f + 36.f) / 2;
   for (auto& s : satirlar) {
+    if (s.komut == &MenuKontrol::Quit && !e.app().canQuit) continue;
     float h = s.resim == &v.anaButon ? 200.f : 150.f;
     ortak::Dugme(kok, s.ad, {170, y, 740, h}, *s.resim, s.metin, s.resim == &v.anaButon ? 88.f : 62.f)
         .bind(menu, s.komut);

@@ -102,7 +102,7 @@ void Jokers(pf::Object& kok, SoruKontrol& sk, Varliklar& v) {
                              {rules::kFiftyFiftyPrice}),
                  &SoruKontrol::CevapEle, v);
   AksiyonDugmesi(kok, sk, sk.aksiyonButonlari, "OdulluReklam", 720, {"Reklam", "Watch ad", "Anuncio", "Pub"},
-                 "+" + odul,
+                 std::string("+").append(odul),
                  WithNumbers({"Reklam izle, {} altın kazan", "Watch an advert, earn {} gold",
                               "Mira un anuncio, gana {} de oro", "Regarde une pub, gagne {} or"},
                              {rules::kAdvertReward}),

@@ -19,7 +19,9 @@ for want in "$@"; do
     # Emscripten's optimiser needs Debian's acorn; a node of another origin will do.
     web) packages+=(emscripten node-acorn)
       command -v node >/dev/null || packages+=(nodejs) ;;
-    browser) packages+=(chromium)
+    # The three engines of phones' browsers: Chromium, Firefox (Gecko) and
+    # WebKit (WebKitGTK's MiniBrowser under its WebDriver, on Xvfb).
+    browser) packages+=(chromium firefox-esr webkit2gtk-driver libwebkit2gtk-4.1-0 xvfb)
       command -v npm >/dev/null || packages+=(npm) ;;
     *) echo "deps.sh: unknown set '$want' (use build, test, smoke, package, screens, web or browser)" >&2; exit 2 ;;
   esac

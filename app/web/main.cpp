@@ -17,7 +17,8 @@ extern "C" {
 void popquiz_expose();
 char* popquiz_query(const char* name);  // a ?name=value of the page address, malloc'ed, or null
 void popquiz_open_link(const char* url);
-void popquiz_quit();
+// app/web/update.js
+void popquiz_watch_updates();
 }
 
 namespace {
@@ -31,10 +32,12 @@ std::string Query(const char* name) {
 
 void Say(const std::string& line) { std::printf("%s\n", line.c_str()); }
 
-GameDef Def(pf::Backend& backend) {
+GameDef Def(pf::Backend& backend, pf::web::WebStore*& store) {
   GameDef def;
   def.backend = &backend;
-  def.record = std::make_unique<pf::web::WebStore>();
+  auto record = std::make_unique<pf::web::WebStore>();
+  store = record.get();
+  def.record = std::move(record);
   def.report = Reporter(Say);
   // ?seed=N repeats a run, as --seed does on the desktop.
   const std::string seed = Query("seed");
@@ -48,16 +51,19 @@ GameDef Def(pf::Backend& backend) {
   return def;
 }
 
-// Everything the page runs. It lives as long as the page.
+// Everything the page runs, made once this tab holds the record. It lives
+// as long as the page.
 struct Page {
   pf::WebBackend backend;
-  Game game{Def(backend)};
+  pf::web::WebStore* store = nullptr;
+  Game game{Def(backend, store)};
   double last = 0;
-  bool quitSeen = false;
+  bool drawn = false;
   std::string answer;
 
   Page() {
     pf::Engine& engine = game.engine();
+    engine.app().canQuit = false;  // a page cannot close its own tab
     engine.log().echo = Say;
     engine.app().openLink = [](const std::string& url) {
       if (url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0) popquiz_open_link(url.c_str());
@@ -69,14 +75,25 @@ struct Page {
   void Frame() {
     pf::Engine& engine = game.engine();
     const double now = backend.Now();
+    // Under a screen of the page the game waits, its clock stopped; the
+    // first frame is drawn all the same.
+    if (drawn && backend.PageCovered()) {
+      last = now;
+      return;
+    }
+    drawn = true;
     const double dt = std::clamp(now - last, 0.0, 0.1);  // a hidden tab must not fast-forward the game
     last = now;
     engine.SetWindowAspect(backend.CanvasAspectOfPage());
     engine.Frame(dt);
-    if (engine.app().quitRequested() && !quitSeen) {
-      quitSeen = true;
-      popquiz_quit();
-    }
+  }
+
+  // Back from another tab, which may have played on: the record as it left
+  // it, and the game from its first screen.
+  void TakeBack() {
+    store->Reload();
+    game.engine().scenes().Load(0);
+    last = backend.Now();
   }
 };
 
@@ -95,13 +112,26 @@ bool Allowed(const std::string& line) {
 
 extern "C" {
 
+constexpr const char* kNotHere = R"({"ok":false,"error":"another tab plays the game"})";
+
 EMSCRIPTEN_KEEPALIVE const char* popquiz_tree() {
+  if (!page) return kNotHere;
   bool done = false;
   page->answer = page->game.driver().Handle("tree", done);
   return page->answer.c_str();
 }
 
+// The player is in the middle of something a reload would take away: a
+// level or survival run, or an advert or leaderboard on screen.
+EMSCRIPTEN_KEEPALIVE int popquiz_busy() {
+  if (!page) return 0;
+  const int scene = page->game.engine().scenes().Active();
+  const pf::OverlayHost* overlays = page->game.overlays();
+  return scene == 3 || scene == 4 || (overlays && overlays->openCount() > 0);
+}
+
 EMSCRIPTEN_KEEPALIVE const char* popquiz_command(const char* line) {
+  if (!page) return kNotHere;
   const std::string text = line ? line : "";
   bool done = false;
   if (Allowed(text))
@@ -111,13 +141,21 @@ EMSCRIPTEN_KEEPALIVE const char* popquiz_command(const char* line) {
         R"({"ok":false,"error":"the page takes tree, scene, record, log, audio, app, ads and services; taps and time are real here"})";
   return page->answer.c_str();
 }
-}
 
-int main() {
+// This tab holds the record: at start the game begins, and back from another
+// tab it goes on from the record as that tab left it.
+EMSCRIPTEN_KEEPALIVE void popquiz_record_held() {
+  if (page) return page->TakeBack();
   page = new Page;
-  popquiz_expose();
   // The first frame is drawn at once rather than on the next animation frame.
   page->Frame();
   emscripten_set_main_loop([] { page->Frame(); }, 0, false);
+}
+}
+
+int main() {
+  popquiz_expose();
+  popquiz_watch_updates();
+  pf::web::WebStore::Claim();
   return 0;
 }

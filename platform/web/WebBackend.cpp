@@ -96,4 +96,6 @@ double WebBackend::Now() { return emscripten_get_now() / 1000.0; }
 
 float WebBackend::CanvasAspectOfPage() const { return popquiz_canvas_aspect(); }
 
+bool WebBackend::PageCovered() const { return popquiz_page_covered() != 0; }
+
 }  // namespace pf

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "common/OyunDuzenegi.h"
 #include "platform/AudioSource.h"
 #include "platform/Image.h"
@@ -124,6 +127,31 @@ TEST(MenuKontrol, QuitAndMoreGamesActFirstAndThenClick) {
   o.Tikla("Quit");
   EXPECT_TRUE(o.engine.app().quitRequested());
   EXPECT_EQ(o.engine.audio().TakePlayed(), std::vector<std::string>{"tik"});
+}
+
+// A browser tab cannot close itself: there the menu has no Quit, and its
+// rows keep one even spacing, with no hole where Quit stood.
+TEST(MenuKontrol, WhereTheGameCannotQuitTheMenuHasNoQuitAndNoGap) {
+  for (bool canQuit : {true, false}) {
+    OyunDuzenegi o;
+    o.engine.app().canQuit = canQuit;
+    o.DilSecilmisBaslat();
+    ASSERT_EQ(o.Sahne(), 0);
+    EXPECT_EQ(o.Bul("Quit") != nullptr, canQuit);
+    std::vector<std::string> rows = {"OyunModu", "Market", "Diller", "MoreGames"};
+    if (canQuit) rows.push_back("Quit");
+    rows.push_back("Leaderboard");
+    std::vector<float> gaps;
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+      ASSERT_NE(o.Bul(rows[i - 1]), nullptr) << rows[i - 1];
+      ASSERT_NE(o.Bul(rows[i]), nullptr) << rows[i];
+      const pf::Rect a = o.Bul(rows[i - 1])->ScreenRect(), b = o.Bul(rows[i])->ScreenRect();
+      gaps.push_back(b.y - (a.y + a.h));
+    }
+    for (float g : gaps) EXPECT_FLOAT_EQ(g, gaps.front()) << "canQuit " << canQuit;
+    const pf::Rect last = o.Bul("Leaderboard")->ScreenRect();
+    EXPECT_LE(last.y + last.h, 1920.f - 100.f) << "canQuit " << canQuit;
+  }
 }
 
 // The balance is on the menu where the player decides what to do with

@@ -148,8 +148,9 @@ mergeInto(LibraryManager.library, {
       }
     }
     ctx.restore();
-    // Read by the load-time benchmark.
+    // Read by the load-time benchmark and the tests.
     if (!window.popquizFirstFrame) window.popquizFirstFrame = performance.now();
+    window.popquizFrames = (window.popquizFrames || 0) + 1;
   },
 
   popquiz_text_define__deps: ['$PQDraw'],

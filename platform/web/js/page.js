@@ -35,10 +35,11 @@ mergeInto(LibraryManager.library, {
     gesture: function() {},
   },
 
-  popquiz_page_start__deps: ['$PQ'],
+  popquiz_page_start__deps: ['$PQ', '$PQScreen'],
   popquiz_page_start: function() {
     var c = Module['canvas'] || document.getElementById('canvas');
     PQ.canvas = c;
+    PQScreen.start();
     var gesture = function() { PQ.gesture(); };
     // A press is the tap, as on the desktop; a touch's press is not yet a
     // gesture for the browser's sound rules, its release is.
