@@ -1,4 +1,5 @@
 // popquiz: the desktop game, or with --headless the automation driver.
+// The man page is made from --help: an option added here is documented there.
 #include <CLI/CLI.hpp>
 
 #include <csignal>
@@ -6,23 +7,14 @@
 #include <iostream>
 #include <memory>
 
-#include "bench/ProcessAge.h"
-#include "platform/Engine.h"
+#include "game/Game.h"
 #include "platform/LinkOpener.h"
-#include "platform/MemoryScoreTable.h"
-#include "platform/MemoryStore.h"
-#include "platform/headless/Automation.h"
-#include "platform/headless/HeadlessBackend.h"
+#include "platform/ProcessAge.h"
 #if POPQUIZ_DESKTOP
 #include "platform/sdl/SdlBackend.h"
 #endif
-#include "platform/sim/Overlay.h"
-#include "platform/sim/SimAds.h"
-#include "platform/sim/SimAutomation.h"
-#include "platform/sim/SimGameServices.h"
 #include "platform/sqlite/SqliteScoreTable.h"
 #include "platform/sqlite/SqliteStore.h"
-#include "scenes/Sahneler.h"
 
 namespace {
 
@@ -37,96 +29,95 @@ struct Options {
   bool firstFrameExit = false;
 };
 
-// The stand-ins for the advertising and game-services SDKs, installed into
-// the engine for as long as they live.
-struct Online {
-  Online(pf::Engine& e, const Options& o, const std::string& recordPath)
-      : host(e), table(Table(recordPath, e)), ads(e, host, o.ads), services(e, host, o.services, *table), engine(e) {
-    e.SetAds(&ads);
-    e.SetGameServices(&services);
-  }
-  ~Online() {
-    engine.SetAds(nullptr);
-    engine.SetGameServices(nullptr);
-  }
-  static std::unique_ptr<pf::ScoreTable> Table(const std::string& recordPath, pf::Engine& e) {
-    if (recordPath.empty()) return std::make_unique<pf::MemoryScoreTable>();
-    return pf::SqliteScoreTable::Open(recordPath, [&e](const std::string& line) {
-      std::fprintf(stderr, "popquiz: %s\n", line.c_str());
-      e.log().Write(line);
-    });
-  }
-  pf::OverlayHost host;
-  std::unique_ptr<pf::ScoreTable> table;
-  pf::SimAdClient ads;
-  pf::SimGameServices services;
-  pf::Engine& engine;
-};
+void Say(const std::string& line) { std::fprintf(stderr, "popquiz: %s\n", line.c_str()); }
 
-std::string RecordPath(pf::Store& s) {
-  auto* sq = dynamic_cast<pf::SqliteStore*>(&s);
-  return sq && sq->persistent() ? sq->path() : std::string();
+// The record in SQLite, and the leaderboard's table in the same file; a
+// headless run without --data-dir keeps a fresh record in memory. False when
+// another copy of the game holds the record (it has said so).
+bool OpenRecord(const Options& o, bool memoryByDefault, GameDef& def) {
+  if (o.dataDir.empty() && memoryByDefault) return true;
+  const std::string dir = o.dataDir.empty() ? pf::DefaultDataDir("popquiz") : o.dataDir;
+  def.record = pf::SqliteStore::Open(dir, def.report);
+  if (!def.record) return false;
+  def.openScores = [](pf::Store& kept, const Reporter& report) -> std::unique_ptr<pf::ScoreTable> {
+    auto* sq = dynamic_cast<pf::SqliteStore*>(&kept);
+    if (!sq || !sq->persistent()) return nullptr;
+    return pf::SqliteScoreTable::Open(sq->path(), report);
+  };
+  return true;
 }
 
-std::unique_ptr<pf::Store> OpenStore(const Options& o, bool memoryByDefault, pf::DebugLog*& logSink) {
-  if (o.dataDir.empty() && memoryByDefault) return std::make_unique<pf::MemoryStore>();
-  std::string dir = o.dataDir.empty() ? pf::DefaultDataDir("popquiz") : o.dataDir;
-  return pf::SqliteStore::Open(dir, [&logSink](const std::string& line) {
-    std::fprintf(stderr, "popquiz: %s\n", line.c_str());
-    if (logSink) logSink->Write(line);
-  });
-}
-
-pf::EngineDef Def(pf::Backend& b, pf::Store& s, const Options& o) {
-  pf::EngineDef def;
-  def.backend = &b;
-  def.store = &s;
+GameDef Def(const Options& o) {
+  GameDef def;
+  def.report = Reporter(Say);
   def.seeded = o.seed >= 0;
   def.seed = static_cast<std::uint32_t>(o.seed);
+  def.ads = o.ads;
+  def.services = o.services;
   return def;
 }
 
+// At exit every value gets a last, bounded chance to reach the disk; what
+// still cannot is named, so the player knows what this session lost.
+void FlushAtExit(Game& game) {
+  std::vector<std::string> unsaved = game.record().Flush(2.0);
+  if (unsaved.empty()) return;
+  std::string keys;
+  for (auto& k : unsaved) keys += (keys.empty() ? "" : ", ") + k;
+  game.Report("these values could not be saved before exit: " + keys);
+}
+
 int RunHeadless(const Options& o) {
-  pf::DebugLog* sink = nullptr;
-  auto store = OpenStore(o, true, sink);
-  pf::HeadlessBackend backend;
-  pf::Engine engine(Def(backend, *store, o));
-  sink = &engine.log();
-  Online online(engine, o, RecordPath(*store));
-  Varliklar varliklar;
-  SahneleriKaydet(engine, varliklar);
-  pf::Automation driver(engine, backend);
-  pf::AddSimCommands(driver, &online.ads, &online.services);
-  driver.Settle();
-  return driver.Run(std::cin, std::cout);
+  GameDef def = Def(o);
+  if (!OpenRecord(o, true, def)) return 1;
+  Game game(std::move(def));
+  game.Start();
+  game.driver().Settle();
+  int status = game.driver().Run(std::cin, std::cout);
+  FlushAtExit(game);
+  return status;
 }
 
 #if POPQUIZ_DESKTOP
 int RunDesktop(const Options& o) {
   pf::SdlBackendDef bd;
+  bd.title = "Pop Quiz";
   if (std::sscanf(o.window.c_str(), "%dx%d", &bd.width, &bd.height) != 2 || bd.width < 90 || bd.height < 160 ||
       bd.width > 8192 || bd.height > 8192) {
     std::fprintf(stderr, "popquiz: --window wants WIDTHxHEIGHT, e.g. 450x800 (got '%s')\n", o.window.c_str());
     return 2;
   }
+  bd.vsync = !o.automation;  // a driven window draws as fast as the driver steps it
+  // The record first: a second copy of the game says so without a window.
+  GameDef def = Def(o);
+  if (!OpenRecord(o, false, def)) return 1;
   std::string error;
   auto backend = pf::SdlBackend::Create(bd, error);
   if (!backend) {
-    std::fprintf(stderr, "popquiz: %s\n", error.c_str());
+    Say(error);
     return 1;
   }
-  pf::DebugLog* sink = nullptr;
-  auto store = OpenStore(o, false, sink);
-  pf::Engine engine(Def(*backend, *store, o));
-  sink = &engine.log();
-  engine.log().echo = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
+  def.backend = backend.get();
+  if (o.automation)
+    def.beforeDrivenFrame = [&backend](pf::Engine& e) { e.SetWindowAspect(backend->CanvasAspectOfWindow()); };
+  Game game(std::move(def));
+  pf::Engine& engine = game.engine();
+  // A driver owns standard output for its answers.
+  if (!o.automation) engine.log().echo = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
   engine.app().openLink = [&engine](const std::string& url) {
     std::string why;
     if (!pf::OpenLinkWithDesktop(url, why)) engine.log().Write("cannot open " + url + ": " + why);
   };
-  Online online(engine, o, RecordPath(*store));
-  Varliklar varliklar;
-  SahneleriKaydet(engine, varliklar);
+  game.Start();
+  if (o.automation) {
+    // The window on the driver's clock: nothing moves between commands, so a
+    // screenshot shows exactly the state the driver reached.
+    game.driver().screenshot = [&](const std::string& path) { return backend->SaveScreenshot(path); };
+    game.driver().Settle();
+    int status = game.driver().Run(std::cin, std::cout);
+    FlushAtExit(game);
+    return status;
+  }
   double last = backend->Now();
   while (!engine.app().quitRequested()) {
     double now = backend->Now();
@@ -134,12 +125,16 @@ int RunDesktop(const Options& o) {
     last = now;
     engine.SetWindowAspect(backend->CanvasAspectOfWindow());
     engine.Frame(dt);
+    // A minimised window gets no vsync to pace it; a paused game waits for
+    // input instead of spinning.
+    if (engine.suspended()) backend->WaitForInput(0.1);
     if (o.firstFrameExit) {
       std::printf("first-frame-ms %.1f\n", ProcessAgeMs());
       std::fflush(stdout);
       return 0;
     }
   }
+  FlushAtExit(game);
   return 0;
 }
 #else
@@ -157,21 +152,38 @@ int main(int argc, char** argv) {
   std::signal(SIGXFSZ, SIG_IGN);
   Options o;
   CLI::App cli{"Pop Quiz: film and music trivia"};
+  cli.set_help_flag("-h,--help", "print this help and quit");
+  cli.set_version_flag("--version", "popquiz " POPQUIZ_VERSION, "print the version and quit");
   cli.add_flag("--headless", o.headless, "run without a window on a virtual clock (implies --automation)");
-  cli.add_flag("--automation", o.automation, "read driver commands on stdin, answer JSON lines on stdout");
-  cli.add_option("--data-dir", o.dataDir, "where record.db is kept (default: $XDG_DATA_HOME/popquiz)");
-  cli.add_option("--seed", o.seed, "seed of the random source")->check(CLI::Range(0LL, 4294967295LL));
-  cli.add_option("--window", o.window, "window size WIDTHxHEIGHT")->capture_default_str();
+  cli.add_flag("--automation", o.automation,
+               "read driver commands on stdin, answer JSON lines on stdout; with the window, the game moves only "
+               "when the driver steps it");
+  // Placeholders instead of CLI11's type names, and the choices in the words
+  // of the help: the man page shows what --help shows.
+  cli.add_option("--data-dir", o.dataDir,
+                 "keep record.db in DIR (default: $XDG_DATA_HOME/popquiz, else ~/.local/share/popquiz)")
+      ->type_name("DIR");
+  cli.add_option("--seed", o.seed, "seed of the random source (0 to 4294967295), for repeatable runs")
+      ->type_name("N")
+      ->check(CLI::Range(0LL, 4294967295LL).description(""));
+  cli.add_option("--window", o.window, "window size in pixels; the 9:16 picture is letterboxed inside it")
+      ->type_name("WxH")
+      ->capture_default_str();
   std::string ads = "normal", services = "ok";
-  cli.add_option("--ads", ads, "simulated adverts: ready, slow, never or flaky (default: filled after about a second)")
-      ->check(CLI::IsMember({"normal", "ready", "slow", "never", "flaky"}));
-  cli.add_option("--services", services, "simulated game services: ok, fail or offline")
-      ->check(CLI::IsMember({"ok", "fail", "offline"}));
+  cli.add_option("--ads", ads,
+                 "simulated adverts: normal (filled after about a second), ready (at once), slow (after 6 s), "
+                 "never, or flaky (every other load fails)")
+      ->type_name("MODE")
+      ->check(CLI::IsMember({"normal", "ready", "slow", "never", "flaky"}).description(""));
+  cli.add_option("--services", services,
+                 "simulated game services: ok, fail (sign-in fails) or offline (sign-in never answers)")
+      ->type_name("MODE")
+      ->check(CLI::IsMember({"ok", "fail", "offline"}).description(""));
   cli.add_flag("--first-frame-exit", o.firstFrameExit,
                "desktop: print first-frame-ms N (since the process started) after the first frame, then quit");
   CLI11_PARSE(cli, argc, argv);
   pf::SimAdClient::ParseMode(ads, o.ads.mode);
   pf::SimGameServices::ParseMode(services, o.services.mode);
-  if (o.headless || o.automation) return RunHeadless(o);
+  if (o.headless) return RunHeadless(o);
   return RunDesktop(o);
 }

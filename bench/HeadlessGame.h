@@ -2,41 +2,27 @@
 
 #include <cmath>
 
-#include "platform/Engine.h"
-#include "platform/MemoryScoreTable.h"
-#include "platform/MemoryStore.h"
-#include "platform/headless/Automation.h"
-#include "platform/headless/HeadlessBackend.h"
-#include "platform/sim/Overlay.h"
-#include "platform/sim/SimAds.h"
-#include "platform/sim/SimGameServices.h"
-#include "progress/Kayit.h"
-#include "scenes/Sahneler.h"
+#include "game/Game.h"
+#include "rules/Rules.h"
 
-// The game as `popquiz --headless` builds it, but with the simulated online
+// The game as `popquiz --headless` builds it, with the simulated online
 // clients of the desktop game, so their per-frame hooks count in the cost.
 struct HeadlessGame {
-  HeadlessGame() : engine(Def(backend, store)), driver(engine, backend) {
-    engine.SetAds(&ads);
-    engine.SetGameServices(&services);
-  }
-  ~HeadlessGame() {
-    engine.SetAds(nullptr);
-    engine.SetGameServices(nullptr);
-  }
+  HeadlessGame() : game(Def()), engine(game.engine()), driver(game.driver()), backend(*game.headless()) {}
 
   // A returning English-speaking player with level 1 chosen, in `scene`,
   // after the adverts have filled and sign-in has finished.
   void Start(int scene) {
-    store.Set(kayit::kDil, 2);
-    store.Set(kayit::kLevel, 1);
-    store.Set(kayit::kAltin, 100);
-    SahneleriKaydet(engine, Assets());
+    auto& record = game.record();
+    record.Set(kayit::kDil, rules::kEnglish);
+    record.Set(kayit::kLevel, 1);
+    record.Set(kayit::kAltin, rules::kWelcomeGold);
+    game.Start();
     driver.Settle();
     if (scene != engine.scenes().Active()) engine.scenes().Load(scene);
     Step(2.0);
-    ads.WaitIdle();
-    services.WaitIdle();
+    game.ads()->WaitIdle();
+    game.services()->WaitIdle();
     Step(2 * pf::kFrameSeconds);
   }
   void Step(double seconds) { driver.StepFrames(std::lround(seconds * 60.0)); }
@@ -50,21 +36,16 @@ struct HeadlessGame {
     static Varliklar v;
     return v;
   }
-  static pf::EngineDef Def(pf::HeadlessBackend& b, pf::Store& s) {
-    pf::EngineDef d;
-    d.backend = &b;
-    d.store = &s;
+  static GameDef Def() {
+    GameDef d;
     d.seed = 1;
     d.seeded = true;
+    d.assets = &Assets();
     return d;
   }
 
-  pf::HeadlessBackend backend;
-  pf::MemoryStore store;
-  pf::Engine engine;
-  pf::Automation driver;
-  pf::OverlayHost host{engine};
-  pf::MemoryScoreTable table;
-  pf::SimAdClient ads{engine, host, pf::SimAdsDef{}};
-  pf::SimGameServices services{engine, host, pf::SimServicesDef{}, table};
+  Game game;
+  pf::Engine& engine;
+  pf::Automation& driver;
+  pf::HeadlessBackend& backend;
 };

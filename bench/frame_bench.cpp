@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/HeadlessGame.h"
-#include "shell/Sahneler.h"
+#include "rules/Rules.h"
 
 namespace {
 

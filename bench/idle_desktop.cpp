@@ -9,15 +9,9 @@
 #include <string>
 
 #include "bench/IdleWindow.h"
-#include "platform/Engine.h"
-#include "platform/MemoryScoreTable.h"
-#include "platform/MemoryStore.h"
+#include "game/Game.h"
 #include "platform/sdl/SdlBackend.h"
-#include "platform/sim/Overlay.h"
-#include "platform/sim/SimAds.h"
-#include "platform/sim/SimGameServices.h"
-#include "progress/Kayit.h"
-#include "scenes/Sahneler.h"
+#include "rules/Rules.h"
 
 int main(int argc, char** argv) {
   if (argc < 3 || argc > 4) {
@@ -33,24 +27,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "idle_desktop: %s\n", error.c_str());
     return 1;
   }
-  pf::MemoryStore store;
-  store.Set(kayit::kDil, 2);
-  store.Set(kayit::kLevel, 1);
-  store.Set(kayit::kAltin, 100);
-  pf::EngineDef def;
+  GameDef def;
   def.backend = backend.get();
-  def.store = &store;
   def.seed = 1;
   def.seeded = true;
-  pf::Engine engine(def);
-  pf::OverlayHost host(engine);
-  pf::MemoryScoreTable table;
-  pf::SimAdClient ads(engine, host, {});
-  pf::SimGameServices services(engine, host, {}, table);
-  engine.SetAds(&ads);
-  engine.SetGameServices(&services);
-  Varliklar varliklar;
-  SahneleriKaydet(engine, varliklar);
+  Game game(std::move(def));
+  pf::Engine& engine = game.engine();
+  game.record().Set(kayit::kDil, rules::kEnglish);
+  game.record().Set(kayit::kLevel, 1);
+  game.record().Set(kayit::kAltin, rules::kWelcomeGold);
+  game.Start();
   engine.scenes().Load(scene);
 
   double last = backend->Now();
@@ -63,10 +49,7 @@ int main(int argc, char** argv) {
     engine.Frame(dt);
     running = window.Frame();
   }
-  const bool stayed = engine.scenes().Active() == scene;
-  engine.SetAds(nullptr);
-  engine.SetGameServices(nullptr);
-  if (!stayed) {
+  if (engine.scenes().Active() != scene) {
     std::fprintf(stderr, "idle_desktop: scene %d did not stay on screen\n", scene);
     return 1;
   }

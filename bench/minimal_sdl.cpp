@@ -14,7 +14,7 @@
 #include <string>
 
 #include "bench/IdleWindow.h"
-#include "bench/ProcessAge.h"
+#include "platform/ProcessAge.h"
 
 namespace {
 

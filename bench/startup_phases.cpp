@@ -8,15 +8,11 @@
 #include <memory>
 #include <string>
 
-#include "bench/ProcessAge.h"
-#include "platform/Engine.h"
+#include "game/Game.h"
+#include "platform/ProcessAge.h"
 #include "platform/sdl/SdlBackend.h"
-#include "platform/sim/Overlay.h"
-#include "platform/sim/SimAds.h"
-#include "platform/sim/SimGameServices.h"
 #include "platform/sqlite/SqliteScoreTable.h"
 #include "platform/sqlite/SqliteStore.h"
-#include "scenes/Sahneler.h"
 
 namespace {
 
@@ -71,24 +67,23 @@ int main(int argc, char** argv) {
     return 1;
   }
   p.Mark("SDL, window, renderer, fonts, audio");
-  auto report = [](const std::string& line) { std::fprintf(stderr, "startup_phases: %s\n", line.c_str()); };
+  Reporter report([](const std::string& line) { std::fprintf(stderr, "startup_phases: %s\n", line.c_str()); });
   auto store = pf::SqliteStore::Open(argv[1], report);
+  if (!store) return 1;
+  const std::string path = store->path();
   p.Mark("record (SQLite)");
   TimedBackend backend(*sdl);
-  pf::EngineDef def;
+  GameDef def;
   def.backend = &backend;
-  def.store = store.get();
-  pf::Engine engine(def);
-  pf::OverlayHost host(engine);
-  auto table = pf::SqliteScoreTable::Open(store->path(), report);
-  pf::SimAdClient ads(engine, host, {});
-  pf::SimGameServices services(engine, host, {}, *table);
-  engine.SetAds(&ads);
-  engine.SetGameServices(&services);
+  def.report = report;
+  def.record = std::move(store);
+  def.openScores = [&path](pf::Store&, const Reporter& r) { return pf::SqliteScoreTable::Open(path, r); };
+  Game game(std::move(def));
+  pf::Engine& engine = game.engine();
   p.Mark("engine and online stand-ins");
-  Varliklar varliklar;
+  game.assets();
   p.Mark("assets (sound synthesis, sprites)");
-  SahneleriKaydet(engine, varliklar);
+  game.Start();
   p.Mark("scene registration");
   engine.SetWindowAspect(sdl->CanvasAspectOfWindow());
   engine.Frame(0);
@@ -96,7 +91,5 @@ int main(int argc, char** argv) {
   std::printf("phase %-34s %8.1f ms\n", "first frame: scene build, draw list", frame - backend.presentMs);
   std::printf("phase %-34s %8.1f ms\n", "first frame: present (raster, text)", backend.presentMs);
   std::printf("first-frame-ms %.1f\n", ProcessAgeMs());
-  engine.SetAds(nullptr);
-  engine.SetGameServices(nullptr);
   return 0;
 }

@@ -41,6 +41,40 @@ void BM_SqliteStoreSet(benchmark::State& state) {
   if (!problem.empty()) state.SkipWithError(problem.c_str());
 }
 
+// While another process holds a write transaction on the record: what one
+// set costs the frame it is made in (a short wait, then kept for later), and
+// what the retry costs each later frame until the lock is gone.
+void StoreWhileLocked(benchmark::State& state, bool tick) {
+  TempDir dir;
+  std::string problem;
+  auto store = pf::SqliteStore::Open(dir.path, [&](const std::string& line) { problem = line; });
+  if (!store || !store->persistent()) {
+    state.SkipWithError(("no record on disk: " + problem).c_str());
+    return;
+  }
+  store->Set("altin", 1);
+  sqlite3* other = nullptr;
+  sqlite3_open((dir.path + "/record.db").c_str(), &other);
+  if (sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    state.SkipWithError("cannot lock the record");
+  } else {
+    int value = 1;
+    store->Set("altin", ++value);
+    for (auto _ : state) {
+      if (tick) {
+        store->Tick();
+      } else {
+        store->Set("altin", ++value);
+      }
+    }
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+  sqlite3_close(other);
+}
+
+void BM_SqliteStoreSetWhileLocked(benchmark::State& state) { StoreWhileLocked(state, false); }
+void BM_SqliteStoreTickWhileLocked(benchmark::State& state) { StoreWhileLocked(state, true); }
+
 void BM_BareSqliteUpsert(benchmark::State& state) {
   TempDir dir;
   sqlite3* db = nullptr;
@@ -74,6 +108,8 @@ void BM_BareSqliteUpsert(benchmark::State& state) {
 // disk and cache conditions.
 BENCHMARK(BM_SqliteStoreSet)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareSqliteUpsert)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SqliteStoreSetWhileLocked)->Unit(benchmark::kMicrosecond)->Iterations(40);
+BENCHMARK(BM_SqliteStoreTickWhileLocked)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -9,7 +9,7 @@
 #include "bench/HeadlessGame.h"
 #include "platform/Object.h"
 #include "quiz/SoruKontrol.h"
-#include "shell/Sahneler.h"
+#include "rules/Rules.h"
 
 namespace {
 

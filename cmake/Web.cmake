@@ -21,9 +21,12 @@ add_custom_command(
   OUTPUT ${POPQUIZ_HOST_BANKGEN}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/host
   COMMAND ${POPQUIZ_HOST_CXX} -std=c++20 -O1 -I${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/quiz/bankgen/BankaUreteci.cpp
-          ${CMAKE_SOURCE_DIR}/quiz/bankgen/Denetci.cpp -o ${POPQUIZ_HOST_BANKGEN}
+          ${CMAKE_SOURCE_DIR}/quiz/bankgen/Denetci.cpp ${CMAKE_SOURCE_DIR}/quiz/bankgen/Difficulty.cpp
+          -o ${POPQUIZ_HOST_BANKGEN}
   DEPENDS ${CMAKE_SOURCE_DIR}/quiz/bankgen/BankaUreteci.cpp ${CMAKE_SOURCE_DIR}/quiz/bankgen/Denetci.cpp
-          ${CMAKE_SOURCE_DIR}/quiz/bankgen/Denetci.h
+          ${CMAKE_SOURCE_DIR}/quiz/bankgen/Denetci.h ${CMAKE_SOURCE_DIR}/quiz/bankgen/Difficulty.cpp
+          ${CMAKE_SOURCE_DIR}/quiz/bankgen/Difficulty.h ${CMAKE_SOURCE_DIR}/quiz/SecenekleriBol.h
+          ${CMAKE_SOURCE_DIR}/rules/Rules.h
   COMMENT "Building the question-bank generator for this machine")
 
 find_program(POPQUIZ_NODE NAMES node nodejs REQUIRED)

@@ -16,4 +16,8 @@ void Camera::Awake() {
   if (aspect <= 0) aspect = ctx().windowAspect();
 }
 
+void Camera::Draw(DrawList& out, const Rect&, TextMetrics&) {
+  if (aspect > 0) out.aspect = aspect;
+}
+
 }  // namespace pf

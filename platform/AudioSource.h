@@ -2,6 +2,7 @@
 
 #include "platform/Component.h"
 #include "platform/Types.h"
+#include "platform/Widgets.h"
 
 namespace pf {
 
@@ -17,11 +18,14 @@ class AudioSource : public Component {
   void Play();
 };
 
-// The scene's main camera; the engine keeps the aspect of what it shows.
-class Camera : public Component {
+// The scene's main camera. Its aspect (width / height) is the shape of the
+// picture in the window: it starts as the window's own and goes with the
+// frame to the back-end, which letterboxes to it.
+class Camera : public Component, public Drawable {
  public:
   float aspect = 0;
   void Awake() override;
+  void Draw(DrawList& out, const Rect& screen, TextMetrics& metrics) override;
 };
 
 }  // namespace pf

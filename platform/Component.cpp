@@ -10,25 +10,22 @@ Component::~Component() = default;
 
 Engine& Component::ctx() const { return object_->engine(); }
 
-void Component::Operation(std::string name, std::function<void()> fn) { ops_[std::move(name)] = std::move(fn); }
+Op Component::Operation(std::string name, std::function<void()> fn) {
+  auto it = ops_.insert_or_assign(std::move(name), std::move(fn)).first;
+  return Op(&it->first, &it->second);
+}
 
 bool Component::HasOperation(std::string_view name) const { return ops_.find(name) != ops_.end(); }
 
 void Component::Invoke(std::string_view name, float delay) {
-  if (!HasOperation(name)) {
-    ctx().ReportUnknownOperation(*this, name);
-    return;
-  }
-  ctx().scheduler().Add(*this, std::string(name), delay);
-}
-
-void Component::RunOperation(std::string_view name) {
   auto it = ops_.find(name);
   if (it == ops_.end()) {
     ctx().ReportUnknownOperation(*this, name);
     return;
   }
-  it->second();
+  Invoke(Op(&it->first, &it->second), delay);
 }
+
+void Component::Invoke(const Op& op, float delay) { ctx().scheduler().Add(*this, op.name(), *op.call_, delay); }
 
 }  // namespace pf

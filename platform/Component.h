@@ -8,9 +8,24 @@
 
 namespace pf {
 
+class Component;
 class Drawable;
 class Engine;
 class Object;
+
+// An operation a component registered for delayed calls. Only registration
+// makes one, so scheduling through it cannot name an operation that does
+// not exist.
+class Op {
+ public:
+  const std::string& name() const { return *name_; }
+
+ private:
+  friend class Component;
+  Op(const std::string* name, const std::function<void()>* call) : name_(name), call_(call) {}
+  const std::string* name_;
+  const std::function<void()>* call_;
+};
 
 // Base of everything that lives on an object. Operations that the scheduler
 // may call by name are registered with Operation(); Invoke() schedules them.
@@ -29,17 +44,19 @@ class Component {
   Engine& ctx() const;
 
   // Runs the operation registered under `name` after `delay` seconds, once,
-  // on the main thread. The call dies with this component.
+  // on the main thread. The name is looked up now, so an unknown one is
+  // reported when the call is scheduled. The call dies with this component.
   void Invoke(std::string_view name, float delay);
   bool HasOperation(std::string_view name) const;
-  void RunOperation(std::string_view name);
 
   // Lets bindings and the scheduler notice that the component is gone.
   std::weak_ptr<void> lifetime() const { return life_; }
   bool started() const { return started_; }
 
  protected:
-  void Operation(std::string name, std::function<void()> fn);
+  Op Operation(std::string name, std::function<void()> fn);
+  // Invoke through the handle that registration returned: known to exist.
+  void Invoke(const Op& op, float delay);
 
  private:
   friend class Object;

@@ -191,7 +191,8 @@ void Damage::Update(const DrawList& list, float pixelsPerUnit) {
   steady_.assign(list.cmds.size(), kChanged);
   drawn_.clear();
   for (const DrawCmd& c : list.cmds) drawn_.push_back(c.rect);
-  full_ = !valid_;
+  // Another aspect places the whole picture elsewhere in the window.
+  full_ = !valid_ || list.aspect != last_.aspect;
   if (!full_) {
     const auto& a = last_.cmds;
     const auto& b = list.cmds;
@@ -224,6 +225,7 @@ void Damage::Update(const DrawList& list, float pixelsPerUnit) {
 void Damage::Keep(const DrawList& list) {
   const std::size_t n = list.cmds.size();
   last_.cmds.assign(list.cmds.begin(), list.cmds.end());
+  last_.aspect = list.aspect;
   placed_.clear();
   for (std::size_t i = 0; i < n; ++i) {
     placed_.push_back(last_.cmds[i].rect);

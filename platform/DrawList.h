@@ -21,7 +21,13 @@ struct DrawCmd {
 
 struct DrawList {
   std::vector<DrawCmd> cmds;
-  void Clear() { cmds.clear(); }
+  // Width / height of the picture the back-end letterboxes: the main
+  // camera's, the canvas's own when no camera is drawn.
+  float aspect = kCanvasW / kCanvasH;
+  void Clear() {
+    cmds.clear();
+    aspect = kCanvasW / kCanvasH;
+  }
 };
 
 }  // namespace pf

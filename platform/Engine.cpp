@@ -127,20 +127,92 @@ Camera* Engine::MainCamera() {
 
 void Engine::Frame(double dt) {
   ++frames_;
+  std::vector<InputEvent> events = backend_->PollEvents();
+  events.insert(events.end(), injected_.begin(), injected_.end());
+  injected_.clear();
+  // Seen before the clock moves: a resume lets this frame's time run and a
+  // suspend holds it.
+  for (auto& e : events) {
+    if (e.kind == InputEvent::Kind::Suspend) Suspend();
+    if (e.kind == InputEvent::Kind::Resume) Resume();
+  }
+  if (suspended_) dt = 0;
   dt_ = float(dt);
   time_ += dt;
   scheduler_.SetNow(time_);
   RunPosted();
-  for (auto& hook : frameHooks_) Guard(nullptr, "frame hook", [&] { hook(time_); });
-  DeliverInput();
+  RunFrameHooks();
+  DeliverInput(events);
   StartAndUpdate();
-  scheduler_.Run(time_, [this](Component& c, const std::string& name) {
+  scheduler_.Run(time_, [this](Component& c, const std::string& name, const std::function<void()>& call) {
     if (c.object().doomed()) return;
-    Guard(&c, name.c_str(), [&] { c.RunOperation(name); });
+    Guard(&c, name.c_str(), call);
   });
+  store_->Tick();
   CarryOutDestroys();
   LoadPendingScene();
+  if (tapGuard_.waiting()) tapGuard_.Settle(TappableNow());
   Draw();
+}
+
+FrameHook& FrameHook::operator=(FrameHook&& o) noexcept {
+  if (this != &o) {
+    Reset();
+    engine_ = std::exchange(o.engine_, nullptr);
+    id_ = o.id_;
+  }
+  return *this;
+}
+
+void FrameHook::Reset() {
+  if (Engine* e = std::exchange(engine_, nullptr)) e->RemoveFrameHook(id_);
+}
+
+FrameHook Engine::AddFrameHook(std::function<void(double now)> hook) {
+  frameHooks_.push_back(std::make_unique<Hook>(Hook{nextHook_, std::move(hook)}));
+  return FrameHook(*this, nextHook_++);
+}
+
+void Engine::RemoveFrameHook(std::uint64_t id) {
+  for (auto& h : frameHooks_)
+    if (h->id == id) h->removed = true;
+  // A hook that is running is only marked; it goes when the hooks are done.
+  if (!runningHooks_) std::erase_if(frameHooks_, [](auto& h) { return h->removed; });
+}
+
+void Engine::RunFrameHooks() {
+  runningHooks_ = true;
+  for (std::size_t i = 0; i < frameHooks_.size(); ++i) {
+    Hook* h = frameHooks_[i].get();
+    if (!h->removed) Guard(nullptr, "frame hook", [&] { h->fn(time_); });
+  }
+  runningHooks_ = false;
+  std::erase_if(frameHooks_, [](auto& h) { return h->removed; });
+}
+
+bool Engine::KeyDown(Key k) const { return std::find(keysDown_.begin(), keysDown_.end(), k) != keysDown_.end(); }
+
+void Engine::Suspend() {
+  if (suspended_) return;
+  suspended_ = true;
+  backend_->Audio().SetPaused(true);
+}
+
+void Engine::Resume() {
+  if (!suspended_) return;
+  suspended_ = false;
+  backend_->Audio().SetPaused(false);
+}
+
+TapGuard::Signature Engine::TappableNow() {
+  TapGuard::Signature s;
+  s.push_back(std::uint64_t(scenes_.Active()));
+  for (Object* o : ActiveObjects()) {
+    if (o->doomed()) continue;
+    auto* img = o->Get<Image>();
+    if ((img && img->raycastTarget) || o->Get<Button>()) s.push_back(o->id());
+  }
+  return s;
 }
 
 void Engine::RunPosted() {
@@ -152,31 +224,44 @@ void Engine::RunPosted() {
   for (auto& w : work) Guard(nullptr, "posted work", w);
 }
 
-void Engine::DeliverInput() {
+void Engine::DeliverInput(const std::vector<InputEvent>& events) {
   backDown_ = false;
-  std::vector<InputEvent> events = backend_->PollEvents();
-  events.insert(events.end(), injected_.begin(), injected_.end());
-  injected_.clear();
+  keysDown_.clear();
   for (auto& e : events) {
     switch (e.kind) {
       case InputEvent::Kind::Back:
         if (!backInterceptor_ || !backInterceptor_()) backDown_ = true;
         break;
       case InputEvent::Kind::Quit: app_.Quit(); break;
-      case InputEvent::Kind::Tap: Tap(e.x, e.y); break;
+      case InputEvent::Kind::Tap: Tap(e); break;
+      case InputEvent::Kind::Key: keysDown_.push_back(e.key); break;
+      case InputEvent::Kind::Suspend:
+      case InputEvent::Kind::Resume: break;  // seen before the clock moved
     }
   }
 }
 
-void Engine::Tap(float x, float y) {
+void Engine::Tap(const InputEvent& e) {
+  const float x = e.x, y = e.y;
+  if (!e.deliberate) {
+    if (tapGuard_.Drops(x, y, time_)) return;
+    tapGuard_.Tapped(x, y, time_, TappableNow());
+  }
+  DeliverTap(HitAt(x, y));
+}
+
+Object* Engine::HitAt(float x, float y) {
   auto objects = ActiveObjects();
-  Object* hit = nullptr;
-  for (auto it = objects.rbegin(); it != objects.rend() && !hit; ++it) {
+  for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
     Object* o = *it;
     if (o->doomed() || !o->ScreenRect().Contains(x, y)) continue;
     auto* img = o->Get<Image>();
-    if ((img && img->raycastTarget) || o->Get<Button>()) hit = o;
+    if ((img && img->raycastTarget) || o->Get<Button>()) return o;
   }
+  return nullptr;
+}
+
+void Engine::DeliverTap(Object* hit) {
   // The tap bubbles up to the first object that can take it.
   for (Object* o = hit; o; o = o->parent()) {
     auto* button = o->Get<Button>();
@@ -189,6 +274,18 @@ void Engine::Tap(float x, float y) {
       if (!life.expired()) Guard(nullptr, "pointer click", [h = h] { h->OnPointerClick(); });
     return;
   }
+}
+
+bool Engine::Press(Object& target) {
+  if (target.doomed() || !target.ActiveInHierarchy()) return false;
+  Rect r = target.ScreenRect();
+  Object* hit = HitAt(r.x + r.w / 2, r.y + r.h / 2);
+  for (Object* o = hit; o; o = o->parent())
+    if (o == &target) {
+      DeliverTap(hit);
+      return true;
+    }
+  return false;
 }
 
 void Engine::StartAndUpdate() {

@@ -12,11 +12,13 @@
 #include "platform/AdClient.h"
 #include "platform/Backend.h"
 #include "platform/DrawList.h"
+#include "platform/FrameHook.h"
 #include "platform/GameServices.h"
 #include "platform/Object.h"
 #include "platform/SceneManager.h"
 #include "platform/Scheduler.h"
 #include "platform/Services.h"
+#include "platform/TapGuard.h"
 
 namespace pf {
 
@@ -32,8 +34,9 @@ struct EngineDef {
 };
 
 // Owns the objects of the loaded scenes and runs the frame:
-// (1) posted work, (2) input, (3) starts and updates, (4) due calls,
-// (5) destroys and the pending load, (6) draw.
+// (1) posted work, then the frame hooks, (2) input, (3) starts and updates,
+// (4) due calls and the store's retries, (5) destroys and the pending load,
+// (6) draw.
 class Engine {
  public:
   explicit Engine(const EngineDef& def);
@@ -56,12 +59,20 @@ class Engine {
   Social& social() { return social_; }
   GameServicesClient* gameServices() { return gameServices_; }
   void SetGameServices(GameServicesClient* g) { gameServices_ = g; }
-  // Runs at the start of every frame, after posted work (for clients that
-  // keep time with the game).
-  void AddFrameHook(std::function<void(double now)> hook) { frameHooks_.push_back(std::move(hook)); }
+  // Runs `hook` at the start of every frame, after posted work (for clients
+  // that keep time with the game), for as long as the handle lives.
+  [[nodiscard]] FrameHook AddFrameHook(std::function<void(double now)> hook);
   // Sees the back key first; returning true keeps it from the game.
   void SetBackInterceptor(std::function<bool()> f) { backInterceptor_ = std::move(f); }
   bool BackKeyDown() const { return backDown_; }
+  // Whether `k` went down in this frame.
+  bool KeyDown(Key k) const;
+  // While the game is not seen its clock stands still: no time passes for
+  // updates, scheduled calls or the online clients' countdowns, and the
+  // sound holds. Input and posted work still run.
+  void Suspend();
+  void Resume();
+  bool suspended() const { return suspended_; }
   float deltaTime() const { return dt_; }
   double time() const { return time_; }
   float windowAspect() const { return windowAspect_; }
@@ -79,7 +90,26 @@ class Engine {
   void Post(std::function<void()> work);
   // Input for the next frame, as a back-end would deliver it.
   void InjectTap(float x, float y) { injected_.push_back({InputEvent::Kind::Tap, x, y}); }
+  // A tool's press of a control it names (see InputEvent::deliberate).
+  void InjectPress(float x, float y) {
+    InputEvent e{InputEvent::Kind::Tap, x, y};
+    e.deliberate = true;
+    injected_.push_back(e);
+  }
   void InjectBack() { injected_.push_back({InputEvent::Kind::Back}); }
+  // Presses `target` now as a finger on its middle would, if a finger could
+  // reach it there: false when it is hidden or something lies over it.
+  // For keys that stand for a control on screen.
+  bool Press(Object& target);
+  void InjectKey(Key k) {
+    InputEvent e{InputEvent::Kind::Key};
+    e.key = k;
+    injected_.push_back(e);
+  }
+  void InjectSuspend(bool suspend) {
+    injected_.push_back({suspend ? InputEvent::Kind::Suspend : InputEvent::Kind::Resume});
+  }
+  std::uint64_t NextObjectId() { return ++objectIds_; }
 
   void Frame(double dt);
   const DrawList& drawList() const { return draw_; }
@@ -95,14 +125,19 @@ class Engine {
 
  private:
   void RunPosted();
-  void DeliverInput();
-  void Tap(float x, float y);
+  void DeliverInput(const std::vector<InputEvent>& events);
+  void Tap(const InputEvent& e);
+  Object* HitAt(float x, float y);  // the topmost object that takes taps there
+  void DeliverTap(Object* hit);
+  TapGuard::Signature TappableNow();
   void StartAndUpdate();
   void CarryOutDestroys();
   void Sweep(std::vector<std::unique_ptr<Object>>& list);
   void LoadPendingScene();
   void AwakeAndStartPending();
   void Draw();
+  void RunFrameHooks();
+  void RemoveFrameHook(std::uint64_t id);
   void Collect(Object& o, std::vector<Object*>& out, bool activeOnly);
   const std::vector<Object*>& RootsInOrder();
   void DrawTree(Object& o, float ox, float oy, TextMetrics& m);
@@ -119,7 +154,15 @@ class Engine {
   AdClient* ads_ = nullptr;
   Social social_;
   GameServicesClient* gameServices_ = nullptr;
-  std::vector<std::function<void(double)>> frameHooks_;
+  struct Hook {
+    std::uint64_t id;
+    std::function<void(double)> fn;
+    bool removed = false;
+  };
+  std::vector<std::unique_ptr<Hook>> frameHooks_;  // boxed: a hook may add one while it runs
+  std::uint64_t nextHook_ = 1;
+  bool runningHooks_ = false;
+  friend class FrameHook;
   std::function<bool()> backInterceptor_;
 
   std::vector<std::unique_ptr<Object>> roots_;
@@ -129,6 +172,10 @@ class Engine {
   bool building_ = false;
   bool destroyQueued_ = false;
   bool backDown_ = false;
+  std::vector<Key> keysDown_;
+  bool suspended_ = false;
+  TapGuard tapGuard_;
+  std::uint64_t objectIds_ = 0;
   std::vector<InputEvent> injected_;
   std::mutex postMutex_;
   std::deque<std::function<void()>> posted_;

@@ -62,6 +62,16 @@ class ScoreTable {
     std::int64_t score;
   };
   virtual std::vector<Row> Rows(const std::string& board) = 0;
+
+  // A leaderboard shows a board's best score and its newest few, and every
+  // right answer of a level run reports one: a table keeps the best (the
+  // first of equals) and the newest kKeptRows of each board, and lets a
+  // board reach twice that before it drops the rest, so that the dropping
+  // is rare.
+  static constexpr std::size_t kKeptRows = 100;
+  // True when `board` holds more rows than it may: then `rows` (oldest
+  // first) keeps only what a leaderboard needs of it.
+  static bool Trim(std::vector<Row>& rows, const std::string& board);
 };
 
 }  // namespace pf

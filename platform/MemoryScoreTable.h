@@ -15,6 +15,7 @@ class MemoryScoreTable : public ScoreTable {
   void Append(const std::string& board, std::int64_t score) override {
     std::lock_guard lock(mutex_);
     rows_.push_back({board, score});
+    Trim(rows_, board);
   }
   std::vector<Row> Rows(const std::string& board) override {
     std::lock_guard lock(mutex_);

@@ -7,7 +7,7 @@
 namespace pf {
 
 Object::Object(Engine& engine, std::string name, Object* parent)
-    : engine_(engine), name_(std::move(name)), parent_(parent) {}
+    : engine_(engine), id_(engine.NextObjectId()), name_(std::move(name)), parent_(parent) {}
 
 Object::~Object() {
   // Children first, so a component never outlives the objects below it.

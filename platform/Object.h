@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,6 +25,9 @@ class Object {
 
   const std::string& name() const { return name_; }
   std::string tag;
+  // What a screen reader calls the object where its labels would not say:
+  // an icon, a padlock, a mark. Empty: its labels name it.
+  std::string accessibleName;
   Rect rect;
   int layer = 0;  // roots only: background below 0, overlays above
 
@@ -67,6 +71,9 @@ class Object {
   bool sceneRoot = false;
 
   Engine& engine() const { return engine_; }
+  // Unique for the engine's life, unlike an address that a later object
+  // may reuse.
+  std::uint64_t id() const { return id_; }
   // Names from the scene root (or from a kept root) down to this object.
   std::string Path() const;
 
@@ -75,6 +82,7 @@ class Object {
   void Attach(std::unique_ptr<Component> c);
 
   Engine& engine_;
+  std::uint64_t id_;
   std::string name_;
   Object* parent_;
   bool active_ = true;

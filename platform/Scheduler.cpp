@@ -6,8 +6,8 @@
 
 namespace pf {
 
-void Scheduler::Add(Component& target, std::string name, float delay) {
-  Entry e{now_ + double(delay), seq_++, &target, target.lifetime(), std::move(name)};
+void Scheduler::Add(Component& target, const std::string& name, const std::function<void()>& call, float delay) {
+  Entry e{now_ + double(delay), seq_++, &target, target.lifetime(), &name, &call};
   auto pos = std::upper_bound(entries_.begin(), entries_.end(), e, [](const Entry& a, const Entry& b) {
     return a.due < b.due || (a.due == b.due && a.seq < b.seq);
   });

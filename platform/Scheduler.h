@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,11 +9,13 @@ namespace pf {
 
 class Component;
 
-// Delayed calls by operation name. Nothing cancels them; a call whose
-// component has gone is dropped unseen.
+// Delayed calls of components' operations, kept with the operation's name
+// for diagnostics. Nothing cancels them; a call whose component has gone is
+// dropped unseen.
 class Scheduler {
  public:
-  void Add(Component& target, std::string name, float delay);
+  // `call` belongs to `target` and lives as long as it does.
+  void Add(Component& target, const std::string& name, const std::function<void()>& call, float delay);
   // Runs every call due at `now`, in due order (ties in order of scheduling).
   // Calls scheduled while running wait for a later Run.
   template <class Fn>
@@ -28,7 +31,7 @@ class Scheduler {
       }
     }
     for (auto& e : due)
-      if (!e.life.expired()) call(*e.target, e.name);
+      if (!e.life.expired()) call(*e.target, *e.name, *e.call);
   }
   void SetNow(double now) { now_ = now; }
   std::size_t pending() const;
@@ -39,7 +42,8 @@ class Scheduler {
     unsigned long long seq;
     Component* target;
     std::weak_ptr<void> life;
-    std::string name;
+    const std::string* name;
+    const std::function<void()>* call;
   };
   std::vector<Entry> entries_;  // kept sorted by (due, seq)
   double now_ = 0;

@@ -8,10 +8,8 @@ namespace pf {
 
 void DebugLog::Write(std::string line) {
   if (echo) echo(line);
-  lines_.push_back(std::move(line));
+  lines_.Push(std::move(line));
 }
-
-std::vector<std::string> DebugLog::Take() { return std::exchange(lines_, {}); }
 
 int Random::Range(int a, int b) {
   if (b <= a) return a;
@@ -24,13 +22,12 @@ void Audio::SetListenerVolume(float volume) {
 }
 
 void Audio::Play(const Clip& clip, bool loop, double now) {
-  played_.push_back(clip.name);
+  played_.Push(clip.name);
   std::erase_if(started_, [&](const Started& s) { return !s.loop && s.start + s.length < now; });
+  if (started_.size() >= kMostPlaying) started_.erase(started_.begin());
   started_.push_back({clip.name, now, clip.Seconds(), loop});
   out_.Play(clip, loop);
 }
-
-std::vector<std::string> Audio::TakePlayed() { return std::exchange(played_, {}); }
 
 std::vector<std::string> Audio::Playing(double now) const {
   std::vector<std::string> out;
@@ -40,8 +37,13 @@ std::vector<std::string> Audio::Playing(double now) const {
 }
 
 void App::OpenLink(const std::string& url) {
-  links_.push_back(url);
+  links_.Push(url);
   if (openLink) openLink(url);
+}
+
+void App::Announce(const std::string& text) {
+  announced_.Push(text);
+  if (announce) announce(text);
 }
 
 }  // namespace pf

@@ -2,7 +2,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Label.h"
-#include "progress/Kayit.h"
+#include "rules/Rules.h"
 
 void AltinEtiketi::Yaz() {
   int altin = ctx().store().Get(kayit::kAltin);

@@ -4,7 +4,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Label.h"
-#include "progress/Kayit.h"
+#include "rules/Rules.h"
 
 void LevelKontrol::Start() {
   auto& store = ctx().store();
@@ -27,11 +27,11 @@ void LevelKontrol::KilitAc(int acikLeveller) {
 }
 
 void LevelKontrol::PuanYazdir(int acikLeveller) {
-  std::array<int, kayit::kLevelSayisi> puanlar{};
-  for (int i = 0; i < kayit::kLevelSayisi; ++i) puanlar[i] = ctx().store().Get(kayit::SkorAnahtari(i + 1));
+  std::array<int, rules::kLevelCount> puanlar{};
+  for (int i = 0; i < rules::kLevelCount; ++i) puanlar[i] = ctx().store().Get(kayit::SkorAnahtari(i + 1));
   if (acikLeveller < 1) return;
-  for (int i = 0; i < acikLeveller && i < int(levelButonlari.size()) && i < kayit::kLevelSayisi; ++i) {
+  for (int i = 0; i < acikLeveller && i < int(levelButonlari.size()) && i < rules::kLevelCount; ++i) {
     auto* etiket = levelButonlari[i]->object().Child(0)->Child(2)->Get<pf::Label>();
-    etiket->SetText("(" + std::to_string(puanlar[i]) + "/20)");
+    etiket->SetText(rules::BestScore(puanlar[i]));
   }
 }

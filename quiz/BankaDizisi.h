@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "rules/Rules.h"
+
 // One language's column of the bank: 168 constant strings compiled into the
 // program and shared by reference, never copied per run.
-using BankaDizisi = std::array<std::string_view, 168>;
+using BankaDizisi = std::array<std::string_view, rules::kBankSize>;

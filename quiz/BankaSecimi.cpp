@@ -1,6 +1,7 @@
 #include "quiz/BankaSecimi.h"
 
 #include "Bankalar.h"
+#include "rules/Rules.h"
 
 namespace {
 template <class Sinif>
@@ -12,10 +13,10 @@ SoruBankasi Kopyala() {
 
 std::optional<SoruBankasi> BankaSec(int dil) {
   switch (dil) {
-    case 1: return Kopyala<ScTR>();
-    case 2: return Kopyala<ScEN>();
-    case 3: return Kopyala<ScES>();
-    case 4: return Kopyala<ScFR>();
+    case rules::kTurkish: return Kopyala<ScTR>();
+    case rules::kEnglish: return Kopyala<ScEN>();
+    case rules::kSpanish: return Kopyala<ScES>();
+    case rules::kFrench: return Kopyala<ScFR>();
     default: return std::nullopt;
   }
 }

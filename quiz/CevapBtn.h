@@ -1,17 +1,14 @@
 #pragma once
 
-#include <cstdint>
-
 #include "platform/Component.h"
+#include "quiz/HangiBtn.h"
 
-class SoruKontrol;
+class QuizRun;
 
-enum class HangiBtn : std::int32_t { A = 0, B = 1, C = 2, D = 3 };
-
-// Turns a tap on an answer button into its letter.
+// Turns a tap on an answer button into its answer, in either quiz mode.
 class CevapBtn : public pf::Component, public pf::PointerClickHandler {
  public:
-  SoruKontrol* sk = nullptr;
+  QuizRun* sk = nullptr;
   HangiBtn hangiButon = HangiBtn::A;
   void OnPointerClick() override;
 };

@@ -3,47 +3,26 @@
 #include <algorithm>
 
 #include "platform/Engine.h"
-#include "platform/Image.h"
-#include "progress/Kayit.h"
-#include "quiz/BankaSecimi.h"
-#include "quiz/CevapButonlari.h"
-#include "services/Basit.h"
+#include "rules/Rules.h"
 #include "services/Gecis.h"
-#include "services/Odullu.h"
-#include "shell/Sahneler.h"
 
-namespace {
-constexpr int kLevelBoyu = 21;
-constexpr float kPanelGecikmesi = 0.5f;
-}  // namespace
-
-SoruKontrol::SoruKontrol() {
-  Operation("DoğruPanelAçılışı", [this] { DoğruPanelAçılışı(); });
-  Operation("YanlışPanelAçılışı", [this] { YanlışPanelAçılışı(); });
-  Operation("YetersizAltınSil", [this] { YetersizAltınSil(); });
-}
+SoruKontrol::SoruKontrol() = default;
 
 void SoruKontrol::Start() {
   auto& store = ctx().store();
   altinSayisi = store.Get(kayit::kAltin);
   altinText->SetText(std::to_string(altinSayisi));
   level = store.Get(kayit::kLevel);
-  int dil = store.Get(kayit::kDil);
-  ctx().log().Write("yüklenen dil " + std::to_string(dil));
+  ctx().log().Write("yüklenen dil " + std::to_string(store.Get(kayit::kDil)));
   BolumAdi();
-  if (auto banka = BankaSec(dil)) {
-    sorular = banka->Sorular;
-    cevaplar = banka->Cevaplar;
-    dogruCevaplar = banka->DogruCevaplar;
-  }
   // Without a bank or a level there is nothing to draw from: send the
   // player where the missing choice is made.
-  if (!sorular) {
+  if (!BankaKur()) {
     devam = false;
     ctx().scenes().Load(sahne::kDilSecimi);
     return;
   }
-  if (level < 1 || level > kayit::kLevelSayisi) {
+  if (level < 1 || level > rules::kLevelCount) {
     devam = false;
     ctx().scenes().Load(sahne::kLevelSecimi);
     return;
@@ -53,73 +32,68 @@ void SoruKontrol::Start() {
 
 void SoruKontrol::BolumAdi() {
   pf::Object* basliklar[] = {Yazı1, Yazı2, Yazı3, Yazı4, Yazı5, Yazı6, Yazı7, Yazı8};
-  if (level >= 1 && level <= 8 && basliklar[level - 1]) basliklar[level - 1]->SetActive(true);
+  if (level >= 1 && level <= rules::kLevelCount && basliklar[level - 1]) basliklar[level - 1]->SetActive(true);
 }
 
 void SoruKontrol::SoruGetir() {
   if (aksiyonButonlari.size() > 1) aksiyonButonlari[1]->interactable = true;
   NormaleDondur();
-  ButonlarıAcKapat("a");
+  ButonlarıAcKapat(Gate::Open);
   int indeks = RastgeleSoru();
   if (indeks < 0) {
-    ButonlarıAcKapat("k");
+    ButonlarıAcKapat(Gate::Close);
     return;
   }
-  kacinciSoru = indeks;
-  soruText->SetText(std::string((*sorular)[kacinciSoru]));
-  cevap::SecenekleriYaz(cevapButonlari, (*cevaplar)[kacinciSoru]);
+  SoruGoster(indeks);
 }
 
 int SoruKontrol::RastgeleSoru() {
   // A run asks each of its level's 20 questions once; a draw past that would
   // never end.
-  if (int(sorulanSorular.size()) >= kSoruSayisi) return -1;
-  int alt = kLevelBoyu * (level - 1);
+  if (int(sorulanSorular.size()) >= rules::kQuestionsPerRun) return -1;
+  int alt = rules::kSlotsPerLevel * (level - 1);
   int aday;
   do {
-    aday = ctx().random().Range(alt, alt + kSoruSayisi);
+    aday = ctx().random().Range(alt, alt + rules::kQuestionsPerRun);
   } while (std::find(sorulanSorular.begin(), sorulanSorular.end(), aday) != sorulanSorular.end());
   sorulanSorular.push_back(aday);
   ctx().log().Write(std::to_string(aday) + " bu sayı eklendi");
   return aday;
 }
 
-void SoruKontrol::ButonlarıAcKapat(const std::string& AcKapat) {
-  if (AcKapat == "a") devam = true;
-  if (AcKapat == "k") devam = false;
-}
+void SoruKontrol::ButonlarıAcKapat(Gate AcKapat) { devam = AcKapat == Gate::Open; }
 
-void SoruKontrol::CevapKontrol(std::string cevap) {
-  if (!devam || kacSoruSorduk >= kSoruSayisi) return;
+void SoruKontrol::CevapKontrol(HangiBtn cevap) {
+  if (!devam || kacSoruSorduk >= rules::kQuestionsPerRun) return;
   ++kacSoruSorduk;
-  if (cevap == (*dogruCevaplar)[kacinciSoru]) {
-    if (dogruCevapSayisi < 4) {
-      ++dogruCevapSayisi;
-    } else {
-      dogruCevapSayisi = 0;
-      if (gecisReklam) gecisReklam->ReklamGoster();
-    }
+  if (DogruMu(cevap)) {
+    PaceAdvert(dogruCevapSayisi, rules::kRightAnswersPerAdvert);
     ++skor;
     SkorKayit();
-    altinSayisi += 2;
+    altinSayisi = kayit::AltinEkle(altinSayisi, rules::kGoldPerRightAnswer);
     AltinKayit();
-    ButonlarıAcKapat("k");
-    Efektler("d", cevap);
-    Progress("d");
-    Invoke("DoğruPanelAçılışı", kPanelGecikmesi);
+    ButonlarıAcKapat(Gate::Close);
+    Efektler(Feedback::Correct, cevap);
+    Progress(Feedback::Correct);
+    Invoke(correctPanel_, rules::kPanelDelay);
   } else {
-    if (yanlisCevapSayisi < 1) {
-      ++yanlisCevapSayisi;
-    } else {
-      yanlisCevapSayisi = 0;
-      if (gecisReklam) gecisReklam->ReklamGoster();
-    }
-    ButonlarıAcKapat("k");
-    Efektler("y", cevap);
-    Progress("y");
-    Invoke("YanlışPanelAçılışı", kPanelGecikmesi);
+    PaceAdvert(yanlisCevapSayisi, rules::kWrongAnswersPerAdvert);
+    ButonlarıAcKapat(Gate::Close);
+    Efektler(Feedback::Wrong, cevap);
+    Progress(Feedback::Wrong);
+    Invoke(wrongPanel_, rules::kPanelDelay);
   }
   UpdateUI();
+}
+
+// The count restarts at every request, whether or not an advert was ready.
+void SoruKontrol::PaceAdvert(int& counter, int every) {
+  if (counter < every - 1) {
+    ++counter;
+    return;
+  }
+  counter = 0;
+  if (gecisReklam) gecisReklam->ReklamGoster();
 }
 
 void SoruKontrol::UpdateUI() {
@@ -127,16 +101,17 @@ void SoruKontrol::UpdateUI() {
 }
 
 void SoruKontrol::PanelAç(pf::Object* panel, pf::Label* yazi) {
-  if (kacSoruSorduk >= kSoruSayisi) {
+  if (kacSoruSorduk >= rules::kQuestionsPerRun) {
     BittiPanel->SetActive(true);
     panel->SetActive(false);
     sorusistemObje->SetActive(false);
-    skorText3->SetText("Score = (" + std::to_string(skor) + "/20)");
+    skorText3->SetText(rules::PanelScore(skor, rules::kQuestionsPerRun));
+    if (onFinish) onFinish();
     return;
   }
   panel->SetActive(true);
   sorusistemObje->SetActive(false);
-  yazi->SetText("Score = (" + std::to_string(skor) + "/20)");
+  yazi->SetText(rules::PanelScore(skor, rules::kQuestionsPerRun));
   SoruGetir();
 }
 

@@ -1,25 +1,18 @@
 // The two jokers and the reward gold of a level run.
 #include "platform/Engine.h"
-#include "progress/Kayit.h"
 #include "quiz/SoruKontrol.h"
+#include "rules/Rules.h"
 #include "services/Odullu.h"
-
-namespace {
-constexpr int kPasFiyati = 50;
-constexpr int kYariYariyaFiyati = 25;
-constexpr int kOdul = 20;
-constexpr float kUyariSuresi = 2.f;
-}  // namespace
 
 // A joker is bought only for a question the player is looking at: not while
 // an answer is being shown, not under a panel, not after the last answer.
 bool SoruKontrol::JokerKullanilabilir() const {
-  return devam && kacSoruSorduk < kSoruSayisi && sorusistemObje->activeSelf();
+  return devam && kacSoruSorduk < rules::kQuestionsPerRun && sorusistemObje->activeSelf();
 }
 
 void SoruKontrol::YetersizAltınGoster() {
   YetersizAltın->SetActive(true);
-  Invoke("YetersizAltınSil", kUyariSuresi);
+  Invoke(hideNotice_, rules::kNoticeSeconds);
   Ses();
 }
 
@@ -27,58 +20,59 @@ void SoruKontrol::YetersizAltınSil() { YetersizAltın->SetActive(false); }
 
 void SoruKontrol::SoruGec() {
   if (!JokerKullanilabilir()) return;
-  if (altinSayisi < kPasFiyati) {
+  if (altinSayisi < rules::kSkipPrice) {
     YetersizAltınGoster();
     return;
   }
   ++skor;
   SkorKayit();
   ++kacSoruSorduk;
-  altinSayisi -= kPasFiyati;
+  altinSayisi = kayit::AltinEkle(altinSayisi, -rules::kSkipPrice);
   AltinKayit();
-  altinSayisi += 2;
+  altinSayisi = kayit::AltinEkle(altinSayisi, rules::kGoldPerRightAnswer);
   AltinKayit();
-  ButonlarıAcKapat("k");
-  Efektler("d", std::string((*dogruCevaplar)[kacinciSoru]));
-  Progress("d");
-  Invoke("DoğruPanelAçılışı", 0.5f);
+  ButonlarıAcKapat(Gate::Close);
+  if (auto dogru = FromLetter(DogruHarf())) Efektler(Feedback::Correct, *dogru);
+  Progress(Feedback::Correct);
+  Invoke(correctPanel_, rules::kPanelDelay);
   Ses();
 }
 
 void SoruKontrol::CevapEle() {
   if (!JokerKullanilabilir()) return;
-  if (altinSayisi < kYariYariyaFiyati) {
+  if (altinSayisi < rules::kFiftyFiftyPrice) {
     YetersizAltınGoster();
     return;
   }
-  altinSayisi -= kYariYariyaFiyati;
+  altinSayisi = kayit::AltinEkle(altinSayisi, -rules::kFiftyFiftyPrice);
   AltinKayit();
-  std::string dogru((*dogruCevaplar)[kacinciSoru]);
   std::vector<pf::Button*> silinenler;
   for (pf::Button* b : cevapButonlari) {
-    if (b->object().name() == dogru) continue;
+    if (b->object().name() == DogruHarf()) continue;
     b->interactable = false;
-    b->object().Child(0)->Get<pf::Label>()->SetText("");
+    Etiket(*b).SetText("");
     silinenler.push_back(b);
   }
   if (!silinenler.empty()) {
-    pf::Button* kalan = silinenler[std::size_t(ctx().random().Range(0, 3)) % silinenler.size()];
+    // One of the three wrong options stays, each as likely as the others.
+    pf::Button* kalan = silinenler[std::size_t(ctx().random().Range(0, rules::kOptionCount - 1)) % silinenler.size()];
     kalan->interactable = true;
-    auto parcalar = SecenekleriBol((*cevaplar)[kacinciSoru]);
-    const std::string& ad = kalan->object().name();
-    int k = ad == "A" ? 0 : ad == "B" ? 1 : ad == "C" ? 2 : ad == "D" ? 3 : -1;
-    if (k >= 0 && k < int(parcalar.size())) kalan->object().Child(0)->Get<pf::Label>()->SetText(parcalar[k]);
+    if (auto harf = FromLetter(kalan->object().name())) Etiket(*kalan).SetText(Secenek(*harf));
   }
   if (aksiyonButonlari.size() > 1) aksiyonButonlari[1]->interactable = false;
   Ses();
 }
 
-void SoruKontrol::OdulluReklam(std::string gosterVeyaOdulVer) {
-  if (gosterVeyaOdulVer == "g") {
-    if (odulluReklam) odulluReklam->ReklamGoster();
-  } else if (gosterVeyaOdulVer == "o") {
-    altinSayisi += kOdul;
-    ctx().store().Set(kayit::kAltin, altinSayisi);
-    altinText->SetText(std::to_string(altinSayisi));
+void SoruKontrol::OdulluReklam(RewardedAdvert istek) {
+  switch (istek) {
+    case RewardedAdvert::Show:
+      if (odulluReklam) odulluReklam->ReklamGoster();
+      break;
+    case RewardedAdvert::Grant:
+      // Not through AltinKayit: a reward is not reported to the leaderboard.
+      altinSayisi = kayit::AltinEkle(altinSayisi, rules::kAdvertReward);
+      ctx().store().Set(kayit::kAltin, altinSayisi);
+      altinText->SetText(std::to_string(altinSayisi));
+      break;
   }
 }

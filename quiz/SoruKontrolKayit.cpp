@@ -1,7 +1,7 @@
 // What a level run writes to the player record, at the moment it changes.
 #include "platform/Engine.h"
-#include "progress/Kayit.h"
 #include "quiz/SoruKontrol.h"
+#include "rules/Rules.h"
 #include "services/Basit.h"
 
 void SoruKontrol::SkorKayit() {
@@ -14,11 +14,11 @@ void SoruKontrol::SkorKayit() {
 }
 
 void SoruKontrol::LevelAc() {
-  int puanlar[kayit::kLevelSayisi];
-  for (int n = 1; n <= kayit::kLevelSayisi; ++n) puanlar[n - 1] = ctx().store().Get(kayit::SkorAnahtari(n));
+  int puanlar[rules::kLevelCount];
+  for (int n = 1; n <= rules::kLevelCount; ++n) puanlar[n - 1] = ctx().store().Get(kayit::SkorAnahtari(n));
   // Independent tests: one call may store several values, the highest last.
-  for (int n = 1; n < kayit::kLevelSayisi; ++n)
-    if (puanlar[n - 1] > 9) ctx().store().Set(kayit::kAcikLeveller, n + 1);
+  for (int n = 1; n < rules::kLevelCount; ++n)
+    if (puanlar[n - 1] >= rules::kUnlockScore) ctx().store().Set(kayit::kAcikLeveller, n + 1);
 }
 
 void SoruKontrol::AltinKayit() {

@@ -1,37 +1,19 @@
 #include "quiz/Survival.h"
 
-#include <cstdio>
-
 #include "platform/Engine.h"
-#include "platform/Image.h"
-#include "progress/Kayit.h"
-#include "quiz/BankaSecimi.h"
-#include "quiz/CevapButonlari.h"
 #include "services/Gecis.h"
-#include "shell/Sahneler.h"
 
-Survival::Survival() {
-  Operation("SoruGetir", [this] { SoruGetir(); });
-  Operation("YanlışPanelAçılışı", [this] { YanlışPanelAçılışı(); });
-}
-
-std::string Survival::Puan(int s) { return "Score = (" + std::to_string(s) + "/200)"; }
+Survival::Survival() = default;
 
 void Survival::Start() {
-  if (auto banka = BankaSec(ctx().store().Get(kayit::kDil))) {
-    sorular = banka->Sorular;
-    cevaplar = banka->Cevaplar;
-    dogruCevaplar = banka->DogruCevaplar;
-  }
-  if (!sorular) {
+  if (!BankaKur()) {
     // No language: nothing to ask, so the run is over before it starts.
-    oyunAktif = false;
-    bitti_ = true;
+    Bitir();
     ctx().scenes().Load(sahne::kDilSecimi);
     return;
   }
   SoruGetir();
-  skorText->SetText("Score=0");
+  skorText->SetText(rules::RunningScore(0));
 }
 
 void Survival::Update() {
@@ -39,78 +21,67 @@ void Survival::Update() {
   zaman -= ctx().deltaTime();
   if (zaman <= 0.f) {
     zaman = 0.f;
-    oyunAktif = false;
     BittiPanel->SetActive(true);
     SoruPanel->SetActive(false);
-    skorText3->SetText(Puan(skor));
-    bitti_ = true;
+    skorText3->SetText(rules::PanelScore(skor, rules::kSurvivalScoreOutOf));
+    Bitir();
   }
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.1f", double(zaman));
-  zamanText->SetText(buf);
+  zamanText->SetText(rules::ClockText(zaman));
 }
 
 void Survival::SoruGetir() {
   if (bitti_) return;
   NormaleDondur();
-  if (kacSoruSorduk == kEnCokCevap) {
+  if (kacSoruSorduk == rules::kSurvivalMaxAnswers) {
     BittiPanel->SetActive(true);
-    skorText3->SetText(Puan(skor));
+    skorText3->SetText(rules::PanelScore(skor, rules::kSurvivalScoreOutOf));
     Bitir();
     return;
   }
-  ButonlarıAcKapat("a");
-  kacinciSoru = RastGeleSoru();
-  soruText->SetText(std::string((*sorular)[kacinciSoru]));
-  cevap::SecenekleriYaz(cevapButonlari, (*cevaplar)[kacinciSoru]);
+  ButonlarıAcKapat(Gate::Open);
+  SoruGoster(RastgeleSoru());
 }
 
-int Survival::RastGeleSoru() { return ctx().random().Range(0, kCekilisUstSiniri); }
+int Survival::RastgeleSoru() { return ctx().random().Range(0, rules::kSurvivalDraws); }
 
-void Survival::ButonlarıAcKapat(const std::string& acKapa) {
-  if (acKapa == "a") oyunAktif = true;
-  if (acKapa == "k") oyunAktif = false;
-}
+void Survival::ButonlarıAcKapat(Gate acKapa) { oyunAktif = acKapa == Gate::Open; }
 
 void Survival::Bitir() {
   oyunAktif = false;
   bitti_ = true;
 }
 
-void Survival::CevapKontrol(std::string cevap) {
+void Survival::CevapKontrol(HangiBtn cevap) {
   if (!oyunAktif || bitti_) return;
   ++kacSoruSorduk;
-  if (cevap == (*dogruCevaplar)[kacinciSoru]) {
+  if (DogruMu(cevap)) {
     ++skor;
-    zaman += 3.f;
-    ButonlarıAcKapat("k");
-    Efektler("d", cevap);
-    skorText->SetText("Score=" + std::to_string(skor));
+    zaman += rules::kSecondsPerRightAnswer;
+    ButonlarıAcKapat(Gate::Close);
+    Efektler(Feedback::Correct, cevap);
+    skorText->SetText(rules::RunningScore(skor));
   } else {
-    ButonlarıAcKapat("k");
-    Efektler("y", cevap);
+    ButonlarıAcKapat(Gate::Close);
+    Efektler(Feedback::Wrong, cevap);
   }
 }
 
-void Survival::Efektler(const std::string& dy, const std::string& harf) {
-  if (dy != "d" && dy != "y") return;
-  if (dy == "d" && _ses) _ses->Play();
-  cevap::Boya(cevapButonlari, harf, dy == "d" ? dogruRenk : yanlisRenk);
-  if (dy == "d") {
-    Invoke("SoruGetir", 0.5f);
+void Survival::Efektler(Feedback dy, HangiBtn cevap) {
+  if (dy == Feedback::Correct && _ses) _ses->Play();
+  Boya(cevap, dy);
+  if (dy == Feedback::Correct) {
+    Invoke(nextQuestion_, rules::kPanelDelay);
   } else {
     if (gecisReklam) gecisReklam->ReklamGoster();
-    Invoke("YanlışPanelAçılışı", 0.5f);
+    Invoke(wrongPanel_, rules::kPanelDelay);
     // The wrong answer ends the run: the clock stops here, so the finish
     // panel can never come up over the wrong panel.
     Bitir();
   }
 }
 
-void Survival::NormaleDondur() { cevap::NormaleDondur(cevapButonlari, normalRenk, butonBg); }
-
 void Survival::YanlışPanelAçılışı() {
   YanlışPanel->SetActive(true);
   SoruPanel->SetActive(false);
-  skorText2->SetText(Puan(skor));
+  skorText2->SetText(rules::PanelScore(skor, rules::kSurvivalScoreOutOf));
 }

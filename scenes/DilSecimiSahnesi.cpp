@@ -1,4 +1,5 @@
 #include "platform/AudioSource.h"
+#include "rules/Rules.h"
 #include "scenes/Ortak.h"
 #include "scenes/Sahneler.h"
 #include "shell/Diller.h"
@@ -24,7 +25,10 @@ void DilSecimiSahnesi(pf::Engine& e, Varliklar& v) {
     const char* ad;
     const char* yazi;
     int kod;
-  } secenekler[] = {{"TR", "Türkçe", 1}, {"EN", "English", 2}, {"ES", "Español", 3}, {"FR", "Français", 4}};
+  } secenekler[] = {{"TR", "Türkçe", rules::kTurkish},
+                    {"EN", "English", rules::kEnglish},
+                    {"ES", "Español", rules::kSpanish},
+                    {"FR", "Français", rules::kFrench}};
   float y = 760;
   for (auto& s : secenekler) {
     ortak::Dugme(kok, s.ad, {190, y, 700, 180}, v.anaButon, {s.yazi, s.yazi, s.yazi, s.yazi}, 80)

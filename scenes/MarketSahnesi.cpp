@@ -1,10 +1,13 @@
 #include "platform/AudioSource.h"
 #include "platform/Image.h"
 #include "progress/AltinEtiketi.h"
+#include "rules/Rules.h"
 #include "scenes/Ortak.h"
 #include "scenes/Sahneler.h"
 #include "services/Odullu.h"
+#include "shell/Announcer.h"
 #include "shell/MenuKontrol.h"
+#include "shell/Notice.h"
 
 void MarketSahnesi(pf::Engine& e, Varliklar& v) {
   ortak::Temel(e, v);
@@ -25,14 +28,20 @@ void MarketSahnesi(pf::Engine& e, Varliklar& v) {
   auto& odullu = servis.Add<Odullu>();
   odullu._ses = &servis.Add<pf::AudioSource>(&v.ses.tik);
   auto& reklam = ortak::Dugme(kok, "Reklam", {170, 1180, 740, 220}, v.anaButon,
-                              {"Reklam izle: +20 altın", "Watch an advert: +20 gold", "Mira un anuncio: +20 de oro",
-                               "Regarde une pub : +20 or"},
+                              WithNumbers({"Reklam izle: +{} altın", "Watch an advert: +{} gold",
+                                           "Mira un anuncio: +{} de oro", "Regarde une pub\u202f: +{} or"},
+                                          {rules::kAdvertReward}),
                               64);
   reklam.bind(odullu, &Odullu::ReklamGoster);
+  Notice& notice = ortak::NoticeBox(kok, "Bildirim", {140, 1440, 800, 170});
+  ortak::AdvertNotices(odullu, notice);
+  ortak::Speaker(kok).Watch(notice.object());
 
-  ortak::Yazi(kok, "Ipucu", {120, 860, 840, 220}, 48,
-              {"Jokerler altınla alınır: pas 50, yarı yarıya 25.", "Jokers cost gold: skip 50, fifty-fifty 25.",
-               "Los comodines cuestan oro: saltar 50, cincuenta por ciento 25.",
-               "Les jokers coûtent de l’or : passer 50, cinquante-cinquante 25."},
-              renk::kSoluk);
+  ortak::Yazi(
+      kok, "Ipucu", {120, 860, 840, 220}, 48,
+      WithNumbers({"Jokerler altınla alınır: pas {}, yarı yarıya {}.", "Jokers cost gold: skip {}, fifty-fifty {}.",
+                   "Los comodines cuestan oro: saltar {}, cincuenta por ciento {}.",
+                   "Les jokers coûtent de l’or\u202f: passer {}, cinquante-cinquante {}."},
+                  {rules::kSkipPrice, rules::kFiftyFiftyPrice}),
+      renk::kSoluk);
 }

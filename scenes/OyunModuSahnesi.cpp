@@ -1,3 +1,4 @@
+#include "rules/Rules.h"
 #include "scenes/Ortak.h"
 #include "scenes/Sahneler.h"
 #include "shell/MenuKontrol.h"
@@ -11,15 +12,17 @@ void OyunModuSahnesi(pf::Engine& e, Varliklar& v) {
 
   ortak::Dugme(kok, "Leveller", {170, 620, 740, 260}, v.anaButon, {"Seviyeler", "Levels", "Niveles", "Niveaux"}, 96)
       .bind(menu, &MenuKontrol::Leveller);
-  ortak::Yazi(
-      kok, "LevellerAciklama", {120, 890, 840, 110}, 44,
-      {"8 seviye, 20’şer soru", "8 levels of 20 questions", "8 niveles de 20 preguntas", "8 niveaux de 20 questions"},
-      renk::kSoluk);
+  ortak::Yazi(kok, "LevellerAciklama", {120, 890, 840, 110}, 44,
+              WithNumbers({"{} seviye, {}’şer soru", "{} levels of {} questions", "{} niveles de {} preguntas",
+                           "{} niveaux de {} questions"},
+                          {rules::kLevelCount, rules::kQuestionsPerRun}),
+              renk::kSoluk);
   ortak::Dugme(kok, "Survival", {170, 1080, 740, 260}, v.anaButon,
                {"Hayatta kal", "Survival", "Supervivencia", "Survie"}, 96)
       .bind(menu, &MenuKontrol::Survival);
   ortak::Yazi(kok, "SurvivalAciklama", {120, 1350, 840, 110}, 44,
-              {"60 saniye, her doğru +3 saniye", "60 seconds, +3 for each right answer", "60 segundos, +3 por acierto",
-               "60 secondes, +3 par bonne réponse"},
+              WithNumbers({"{} saniye, her doğru +{} saniye", "{} seconds, +{} for each right answer",
+                           "{} segundos, +{} por acierto", "{} secondes, +{} par bonne réponse"},
+                          {int(rules::kSurvivalSeconds), int(rules::kSecondsPerRightAnswer)}),
               renk::kSoluk);
 }

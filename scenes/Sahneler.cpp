@@ -1,6 +1,6 @@
 #include "scenes/Sahneler.h"
 
-#include "shell/Sahneler.h"
+#include "rules/Rules.h"
 
 void SahneleriKaydet(pf::Engine& e, Varliklar& v) {
   auto kaydet = [&](int n, void (*kur)(pf::Engine&, Varliklar&)) {

@@ -1,10 +1,14 @@
 #include "platform/AudioSource.h"
 #include "platform/Image.h"
 #include "quiz/Survival.h"
+#include "rules/Rules.h"
 #include "scenes/Ortak.h"
 #include "scenes/Sahneler.h"
 #include "services/Gecis.h"
+#include "shell/Announcer.h"
+#include "shell/KeyControls.h"
 #include "shell/MenuKontrol.h"
+#include "shell/SpokenName.h"
 
 namespace {
 
@@ -25,7 +29,8 @@ void SurvivalSahnesi(pf::Engine& e, Varliklar& v) {
   ortak::Temel(e, v);
   auto& kok = ortak::Kok(e, "Survival");
   auto& menu = ortak::Menu(e, v, kok);
-  ortak::UstCubuk(kok, menu, v, true);
+  KeyControls& keys = ortak::UstCubuk(kok, menu, v, true);
+  Announcer& speaker = ortak::Speaker(kok);
 
   auto& servis = kok.AddChild("Servisler");
   auto& gecis = servis.Add<Gecis>();
@@ -35,32 +40,30 @@ void SurvivalSahnesi(pf::Engine& e, Varliklar& v) {
   auto& s = obje.Add<Survival>();
   s.gecisReklam = &gecis;
   s._ses = &dogruSes;
-  ortak::CevapRenkleri(s, v);
 
-  ortak::UstKutu(kok, "Saat");
-  s.zamanText = &kok.AddChild("Zaman", {330, 70, 420, 130}).Add<pf::Label>("60.0", 90.f, renk::kAltin);
-  s.skorText = &kok.AddChild("Skor", {190, 240, 700, 110}).Add<pf::Label>("Score=0", 70.f, renk::kBeyaz);
+  ortak::UstKutu(kok, "Saat").Add<SpokenName>(Metin{"Kalan süre", "Time left", "Tiempo restante", "Temps restant"});
+  s.zamanText = &kok.AddChild("Zaman", {330, 70, 420, 130})
+                     .Add<pf::Label>(rules::ClockText(rules::kSurvivalSeconds), 90.f, renk::kAltin);
+  s.skorText = &kok.AddChild("Skor", {190, 240, 700, 110}).Add<pf::Label>(rules::RunningScore(0), 70.f, renk::kBeyaz);
 
   auto& panel = kok.AddChild("SoruPanel", {0, 400, pf::kCanvasW, 1200});
   s.SoruPanel = &panel;
   panel.AddChild("Kart", {60, 0, 960, 470}).Add<pf::Image>(renk::kBeyaz, &v.panel).raycastTarget = false;
   s.soruText = &panel.AddChild("Soru", {100, 30, 880, 410}).Add<pf::Label>("", 66.f, renk::kBeyaz);
-  const char* harfler[] = {"A", "B", "C", "D"};
-  for (int i = 0; i < 4; ++i) {
-    auto& b = panel.AddChild(harfler[i], {90, 520 + float(i) * 170.f, 900, 150});
-    b.Add<pf::Image>(s.normalRenk, &v.butonBg);
-    auto& btn = b.Add<pf::Button>();
-    btn.bind(s, &Survival::CevapKontrol, std::string(harfler[i]));
-    b.AddChild("Yazi", {36, 10, 828, 130}).Add<pf::Label>("", 60.f, renk::kBeyaz);
-    s.cevapButonlari.push_back(&btn);
-  }
+  ortak::CevapDugmeleri(panel, s, v, 520, 170, 150, keys, speaker);
 
-  auto& yanlis =
-      SonPanel(kok, "YanlışPanel", v, menu, {"Yanlış!", "Wrong!", "¡Incorrecto!", "Mauvaise réponse !"}, renk::kYanlis);
+  auto& yanlis = SonPanel(kok, "YanlışPanel", v, menu, {"Yanlış!", "Wrong!", "¡Incorrecto!", "Mauvaise réponse\u202f!"},
+                          renk::kYanlisYazi);
   auto& bitti = SonPanel(kok, "BittiPanel", v, menu, {"Oyun bitti", "Game over", "Fin del juego", "Partie terminée"},
                          renk::kAltin);
   s.YanlışPanel = &yanlis;
   s.BittiPanel = &bitti;
   s.skorText2 = yanlis.Find("Kart/Skor")->Get<pf::Label>();
   s.skorText3 = bitti.Find("Kart/Skor")->Get<pf::Label>();
+
+  for (pf::Key k : {pf::Key::Enter, pf::Key::Space})
+    keys.Press(k, {bitti.Find("Kart/Tekrar"), yanlis.Find("Kart/Tekrar")});
+  // The running score follows each right answer: a sighted player sees it
+  // rise beside the mark.
+  for (pf::Object* o : {&s.skorText->object(), &yanlis, &bitti}) speaker.Watch(*o);
 }

@@ -34,6 +34,7 @@ frame_cmd="$bin/frame_bench --benchmark_out=$out/frame.csv --benchmark_out_forma
 store_cmd="$bin/store_bench --benchmark_repetitions=30 --benchmark_enable_random_interleaving=true \
 --benchmark_report_aggregates_only=true --benchmark_out=$out/store.csv --benchmark_out_format=csv"
 tap_cmd="$bin/tap_feedback"
+session_cmd="$bin/long_session 24"
 
 echo "== frame cost per scene"
 # The simulated clients narrate sign-ins on stderr; kept out of the table.
@@ -42,6 +43,8 @@ echo "== record set against a bare SQLite upsert"
 $store_cmd 2>"$out/store.stderr" | tee "$out/store.txt"
 echo "== tap to feedback"
 $tap_cmd 2>"$out/tap.stderr" | tee "$out/tap.txt"
+echo "== memory over a day of play"
+$session_cmd 2>"$out/session.stderr" | tee "$out/session.txt"
 
 echo "== start-up under Xvfb ($runs runs each, interleaved)"
 # One X server for all runs; the first run of each program only warms the
@@ -170,6 +173,11 @@ done
 budget_bytes=$(grep '^first visit' "$out/budget.txt" | sed 's/.*= //')
 budget_frame=$(grep '^first frame over' "$out/budget.txt" | sed 's/^first frame over //')
 budget_verdict=$(grep '^budgets:' "$out/budget.txt" | sed 's/^budgets: //')
+# The table's head and a few hours of the day are enough to see it is flat.
+session_rows=$(awk -F'|' 'NR <= 2 || $2 + 0 ~ /^(0|1|2|3|6|12|18|24)$/' "$out/session.txt")
+heap_at() { awk -F'|' -v h="$1" 'NR > 2 && $2 + 0 == h { print $4 + 0 }' "$out/session.txt"; }
+heap_early=$(heap_at 3)
+heap_late=$(heap_at 24)
 
 tmpfs=$(df -T "${TMPDIR:-/tmp}" | awk 'NR == 2 { print $2 }')
 block=$(cat <<EOF
@@ -298,6 +306,23 @@ visits in Chromium at the phone's size):
 - first visit's download: $budget_bytes
 - navigation to the first drawn frame, over $budget_frame
 - verdict: $budget_verdict
+
+### 7. Memory over a day of play
+
+\`$session_cmd\` — the headless game with the simulated online clients, as
+\`frame_bench\` builds it, and nobody reading the driver: a seeded player taps
+a random button that can take a tap (never Quit or More games) every 20
+frames for 24 hours of game time in 1/60 s frames. Each hour: the bytes
+malloc has handed out (\`mallinfo2\`, arenas and mappings), the resident set,
+and the buffers a session fills: debug-log lines and clip names waiting for
+a reader, reports the game-services stand-in remembers, leaderboard rows,
+scheduled calls.
+
+$session_rows
+
+Heap in use after 3 hours $heap_early KiB, after 24 hours $heap_late KiB.
+The bounds themselves are checked on every test run by
+\`tests/platform/recent_lines_test.cpp\` and \`tests/platform/sim_services_test.cpp\`.
 <!-- bench:end -->
 EOF
 )

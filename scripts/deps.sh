@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only when some are missing.
-# Usage: scripts/deps.sh [build|test|smoke|web|browser]...
+# Usage: scripts/deps.sh [build|test|smoke|package|screens|web|browser]...
 set -euo pipefail
 
 packages=(g++ cmake pkg-config make
@@ -11,12 +11,19 @@ for want in "$@"; do
     build) ;;
     test) packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang-format sqlite3) ;;
     smoke) packages+=(xvfb xauth imagemagick) ;;
+    # The icons are drawn with Node.js; the checks validate, lint and run the package.
+    package) packages+=(dpkg-dev file desktop-file-utils appstream lintian binutils xvfb xauth)
+      command -v node >/dev/null || packages+=(nodejs) ;;
+    screens) packages+=(xvfb xauth imagemagick pngquant)
+      command -v node >/dev/null || packages+=(nodejs) ;;
     # Emscripten's optimiser needs Debian's acorn; a node of another origin will do.
     web) packages+=(emscripten node-acorn)
       command -v node >/dev/null || packages+=(nodejs) ;;
-    browser) packages+=(chromium)
+    # The three engines of phones' browsers: Chromium, Firefox (Gecko) and
+    # WebKit (WebKitGTK's MiniBrowser under its WebDriver, on Xvfb).
+    browser) packages+=(chromium firefox-esr webkit2gtk-driver libwebkit2gtk-4.1-0 xvfb)
       command -v npm >/dev/null || packages+=(npm) ;;
-    *) echo "deps.sh: unknown set '$want' (use build, test, smoke, web or browser)" >&2; exit 2 ;;
+    *) echo "deps.sh: unknown set '$want' (use build, test, smoke, package, screens, web or browser)" >&2; exit 2 ;;
   esac
 done
 

@@ -2,7 +2,8 @@
 # Builds everything and runs every test: formatting, the warnings-as-errors
 # build with its suite, the same suite under AddressSanitizer and
 # UndefinedBehaviorSanitizer, again under ThreadSanitizer, the desktop smoke
-# test under Xvfb, and the browser build with its tests in Chromium.
+# test under Xvfb, the Debian package with its checks, and the browser build
+# with its tests in Chromium, Firefox and WebKit.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh build test smoke
@@ -34,9 +35,16 @@ echo "== desktop smoke test"
 mkdir -p build/artifacts
 scripts/smoke.sh build/ci/popquiz build/artifacts/main-menu.png
 
+echo "== Debian package"
+scripts/package.sh --check
+
 echo "== browser build and tests"
 scripts/web.sh --build-only
 scripts/deps.sh browser
-[ -d node_modules/playwright-core ] || npm ci --no-audit --no-fund
-# Last, so that the runner's summary closes the output.
+# The drivers come from package-lock.json; none of them downloads a browser.
+for m in playwright-core puppeteer-core selenium-webdriver; do
+  [ -d "node_modules/$m" ] || { npm ci --no-audit --no-fund; break; }
+done
+# Last, so that the runner's summary closes the output. Each test file runs
+# its tests in the three engines side by side.
 node --test tests/web/*.test.mjs

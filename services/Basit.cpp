@@ -6,7 +6,9 @@
 namespace {
 
 // Stateless but for the log, which lives as long as the engine: a callback
-// that arrives after its scene has gone still has somewhere to write.
+// that arrives after its scene has gone still has somewhere to write. The
+// log lines are the game's own, "Sucess" included: tools match them as they
+// are (see docs/GLOSSARY.md).
 pf::Completion GirisSonucu(pf::DebugLog& log) {
   return [&log](bool success) { log.Write(success ? "Login Sucess" : "Login failed"); };
 }

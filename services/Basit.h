@@ -11,10 +11,11 @@ class Basit : public pf::Component {
   Basit();
   void Start() override;
   void LogIn();
+  // "Borad" on purpose: the operation keeps the name the game has always
+  // had, which the wiring and the tests use (see docs/GLOSSARY.md).
   void OnAddScoreToLeaderBorad(int value);
   void OnShowLeaderBoard();
   void OnLogOut();
-  void BilgilerGelsin() {}
 
  private:
   std::string leaderboard;

@@ -2,9 +2,7 @@
 
 #include "GameSettings.h"
 #include "platform/Engine.h"
-#include "progress/Kayit.h"
-#include "quiz/SoruKontrol.h"
-#include "shell/Sahneler.h"
+#include "rules/Rules.h"
 
 void Odullu::Kur() {
   pf::AdClient* ads = ctx().ads();
@@ -20,12 +18,20 @@ void Odullu::Kur() {
       if (!life.expired()) HandleUserEarnedReward(sender, reward);
     });
   });
+  rewardedAd->OnClosedWithoutReward([engine, life, this](pf::RewardedAd*) {
+    engine->Post([life, this] {
+      if (!life.expired() && onClosedEarly) onClosedEarly();
+    });
+  });
   pf::AdRequest istek;
   rewardedAd->Load(istek);
 }
 
 void Odullu::ReklamGoster() {
-  if (!rewardedAd || !rewardedAd->IsLoaded()) return;
+  if (!rewardedAd || !rewardedAd->IsLoaded()) {
+    if (onNotReady) onNotReady();
+    return;
+  }
   rewardedAd->Show();
   Kur();
   if (_ses) _ses->Play();
@@ -34,12 +40,12 @@ void Odullu::ReklamGoster() {
 void Odullu::HandleUserEarnedReward(pf::RewardedAd*, const pf::Reward&) {
   if (ctx().scenes().Active() == sahne::kMarket) {
     AltinVer();
-  } else if (sk) {
-    sk->OdulluReklam("o");
+  } else if (grantToRun) {
+    grantToRun();
   }
 }
 
 void Odullu::AltinVer() {
   auto& store = ctx().store();
-  store.Set(kayit::kAltin, store.Get(kayit::kAltin) + kOdul);
+  store.Set(kayit::kAltin, kayit::AltinEkle(store.Get(kayit::kAltin), rules::kAdvertReward));
 }

@@ -1,8 +1,7 @@
 #include "shell/Diller.h"
 
 #include "platform/Engine.h"
-#include "progress/Kayit.h"
-#include "shell/Sahneler.h"
+#include "rules/Rules.h"
 
 void Diller::DilSec(int dil) {
   ctx().store().Set(kayit::kDil, dil);

@@ -1,13 +1,15 @@
 #include "shell/MenuKontrol.h"
 
 #include "platform/Engine.h"
-#include "progress/Kayit.h"
-#include "shell/Sahneler.h"
+#include "rules/Rules.h"
 
 void MenuKontrol::Start() {
   if (!ilkAcilisYonlendirmesi) return;
-  if (ctx().store().Get(kayit::kDil) > 0) return;
-  ctx().store().Set(kayit::kAltin, 100);
+  auto& store = ctx().store();
+  if (store.Get(kayit::kDil) > 0) return;
+  // The welcome gold is for a new player only: a record that lost its
+  // language (a bad value, a hand edit) keeps the balance it has.
+  if (!store.Find(kayit::kAltin)) store.Set(kayit::kAltin, rules::kWelcomeGold);
   ctx().scenes().Load(sahne::kDilSecimi);
 }
 

@@ -2,7 +2,7 @@
 
 #include "platform/Engine.h"
 
-void MusicButton::Sesli() {
+void MusicButton::SoundOff() {
   // Silence first, so the switch's own click is not heard.
   ctx().audio().SetListenerVolume(0.f);
   Volume->SetActive(false);
@@ -10,7 +10,7 @@ void MusicButton::Sesli() {
   if (_ses) _ses->Play();
 }
 
-void MusicButton::Sessiz() {
+void MusicButton::SoundOn() {
   ctx().audio().SetListenerVolume(1.f);
   Mute->SetActive(false);
   Volume->SetActive(true);

@@ -2,10 +2,6 @@
 
 #include "shell/Sesler.h"
 
-MuzikCalar::MuzikCalar() {
-  Operation("Cal", [this] { Cal(); });
-}
-
 void MuzikCalar::Cal() {
   if (!kaynak || !sesler) return;
   kaynak->clip = &sesler->MuzikHazirla();

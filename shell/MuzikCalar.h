@@ -8,11 +8,11 @@ struct Sesler;
 // first frame is on screen before the loop is made.
 class MuzikCalar : public pf::Component {
  public:
-  MuzikCalar();
   pf::AudioSource* kaynak = nullptr;
   Sesler* sesler = nullptr;
-  void Start() override { Invoke("Cal", 0.f); }
+  void Start() override { Invoke(play_, 0.f); }
 
  private:
   void Cal();
+  const pf::Op play_ = Operation("Cal", [this] { Cal(); });
 };

@@ -2,18 +2,16 @@
 
 #include "platform/Engine.h"
 #include "platform/Label.h"
-#include "progress/Kayit.h"
+#include "rules/Rules.h"
 
 void UILang::Start() {
   auto* label = object().Get<pf::Label>();
   if (!label) return;
-  auto& store = ctx().store();
-  if (store.Get(kayit::kDil) == 1)
-    label->SetText(TR);
-  else if (store.Get(kayit::kDil) == 2)
-    label->SetText(EN);
-  else if (store.Get(kayit::kDil) == 3)
-    label->SetText(ES);
-  else if (store.Get(kayit::kDil) == 4)
-    label->SetText(FR);
+  switch (ctx().store().Get(kayit::kDil)) {
+    case rules::kTurkish: label->SetText(TR); break;
+    case rules::kEnglish: label->SetText(EN); break;
+    case rules::kSpanish: label->SetText(ES); break;
+    case rules::kFrench: label->SetText(FR); break;
+    default: break;
+  }
 }

@@ -1,5 +1,5 @@
 // What the page offers around the game: the driver's answers for tests and
-// tools, the address's options, links and quitting.
+// tools, the address's options and links.
 mergeInto(LibraryManager.library, {
   popquiz_expose__deps: ['free'],
   popquiz_expose: function() {
@@ -22,13 +22,5 @@ mergeInto(LibraryManager.library, {
 
   popquiz_open_link: function(url) {
     window.open(UTF8ToString(url), '_blank', 'noopener');
-  },
-
-  // A page cannot end itself; an installed app's window may be closed.
-  popquiz_quit: function() {
-    try {
-      window.close();
-    } catch (e) {
-    }
   },
 });

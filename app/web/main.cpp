@@ -8,24 +8,17 @@
 #include <memory>
 #include <string>
 
-#include "platform/Engine.h"
-#include "platform/MemoryScoreTable.h"
-#include "platform/headless/Automation.h"
-#include "platform/headless/HeadlessBackend.h"
-#include "platform/sim/Overlay.h"
-#include "platform/sim/SimAds.h"
-#include "platform/sim/SimAutomation.h"
-#include "platform/sim/SimGameServices.h"
+#include "game/Game.h"
 #include "platform/web/WebBackend.h"
 #include "platform/web/WebStore.h"
-#include "scenes/Sahneler.h"
 
 extern "C" {
 // app/web/api.js
 void popquiz_expose();
 char* popquiz_query(const char* name);  // a ?name=value of the page address, malloc'ed, or null
 void popquiz_open_link(const char* url);
-void popquiz_quit();
+// app/web/update.js
+void popquiz_watch_updates();
 }
 
 namespace {
@@ -37,76 +30,74 @@ std::string Query(const char* name) {
   return out;
 }
 
-pf::EngineDef Def(pf::Backend& b, pf::Store& s) {
-  pf::EngineDef def;
-  def.backend = &b;
-  def.store = &s;
+void Say(const std::string& line) { std::printf("%s\n", line.c_str()); }
+
+GameDef Def(pf::Backend& backend, pf::web::WebStore*& store) {
+  GameDef def;
+  def.backend = &backend;
+  auto record = std::make_unique<pf::web::WebStore>();
+  store = record.get();
+  def.record = std::move(record);
+  def.report = Reporter(Say);
   // ?seed=N repeats a run, as --seed does on the desktop.
   const std::string seed = Query("seed");
   char* end = nullptr;
   const unsigned long long n = seed.empty() ? 0 : std::strtoull(seed.c_str(), &end, 10);
   def.seeded = !seed.empty() && *end == '\0' && n <= 4294967295ULL;
   def.seed = static_cast<std::uint32_t>(n);
+  // Unknown or absent modes leave the usual fill and sign-in.
+  pf::SimAdClient::ParseMode(Query("ads"), def.ads.mode);
+  pf::SimGameServices::ParseMode(Query("services"), def.services.mode);
   return def;
 }
 
-pf::SimAdsDef AdsDef() {
-  pf::SimAdsDef d;
-  pf::SimAdClient::ParseMode(Query("ads"), d.mode);  // unknown or absent: the usual fill
-  return d;
-}
-
-pf::SimServicesDef ServicesDef() {
-  pf::SimServicesDef d;
-  pf::SimGameServices::ParseMode(Query("services"), d.mode);
-  return d;
-}
-
-// Everything the page runs, in the order the desktop builds it. It lives as
-// long as the page.
-struct Game {
-  pf::web::WebStore store;
+// Everything the page runs, made once this tab holds the record. It lives
+// as long as the page.
+struct Page {
   pf::WebBackend backend;
-  pf::Engine engine{Def(backend, store)};
-  pf::OverlayHost host{engine};
-  pf::MemoryScoreTable table;
-  pf::SimAdClient ads{engine, host, AdsDef()};
-  pf::SimGameServices services{engine, host, ServicesDef(), table};
-  Varliklar varliklar;
-  // The driver only answers questions here: the page's clock is the real
-  // one, so the driver's own clock is never stepped.
-  pf::HeadlessBackend unusedClock;
-  pf::Automation driver{engine, unusedClock};
+  pf::web::WebStore* store = nullptr;
+  Game game{Def(backend, store)};
   double last = 0;
-  bool quitSeen = false;
+  bool drawn = false;
   std::string answer;
 
-  Game() {
-    engine.SetAds(&ads);
-    engine.SetGameServices(&services);
-    engine.log().echo = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
+  Page() {
+    pf::Engine& engine = game.engine();
+    engine.app().canQuit = false;  // a page cannot close its own tab
+    engine.log().echo = Say;
     engine.app().openLink = [](const std::string& url) {
       if (url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0) popquiz_open_link(url.c_str());
     };
-    pf::AddSimCommands(driver, &ads, &services);
-    SahneleriKaydet(engine, varliklar);
+    game.Start();
     last = backend.Now();
   }
 
   void Frame() {
+    pf::Engine& engine = game.engine();
     const double now = backend.Now();
+    // Under a screen of the page the game waits, its clock stopped; the
+    // first frame is drawn all the same.
+    if (drawn && backend.PageCovered()) {
+      last = now;
+      return;
+    }
+    drawn = true;
     const double dt = std::clamp(now - last, 0.0, 0.1);  // a hidden tab must not fast-forward the game
     last = now;
     engine.SetWindowAspect(backend.CanvasAspectOfPage());
     engine.Frame(dt);
-    if (engine.app().quitRequested() && !quitSeen) {
-      quitSeen = true;
-      popquiz_quit();
-    }
+  }
+
+  // Back from another tab, which may have played on: the record as it left
+  // it, and the game from its first screen.
+  void TakeBack() {
+    store->Reload();
+    game.engine().scenes().Load(0);
+    last = backend.Now();
   }
 };
 
-Game* game = nullptr;
+Page* page = nullptr;
 
 // Verbs that only read, or drive the stand-in clients; the rest would step
 // the driver's clock or end it.
@@ -121,29 +112,50 @@ bool Allowed(const std::string& line) {
 
 extern "C" {
 
+constexpr const char* kNotHere = R"({"ok":false,"error":"another tab plays the game"})";
+
 EMSCRIPTEN_KEEPALIVE const char* popquiz_tree() {
+  if (!page) return kNotHere;
   bool done = false;
-  game->answer = game->driver.Handle("tree", done);
-  return game->answer.c_str();
+  page->answer = page->game.driver().Handle("tree", done);
+  return page->answer.c_str();
+}
+
+// The player is in the middle of something a reload would take away: a
+// level or survival run, or an advert or leaderboard on screen.
+EMSCRIPTEN_KEEPALIVE int popquiz_busy() {
+  if (!page) return 0;
+  const int scene = page->game.engine().scenes().Active();
+  const pf::OverlayHost* overlays = page->game.overlays();
+  return scene == 3 || scene == 4 || (overlays && overlays->openCount() > 0);
 }
 
 EMSCRIPTEN_KEEPALIVE const char* popquiz_command(const char* line) {
+  if (!page) return kNotHere;
   const std::string text = line ? line : "";
   bool done = false;
   if (Allowed(text))
-    game->answer = game->driver.Handle(text, done);
+    page->answer = page->game.driver().Handle(text, done);
   else
-    game->answer =
+    page->answer =
         R"({"ok":false,"error":"the page takes tree, scene, record, log, audio, app, ads and services; taps and time are real here"})";
-  return game->answer.c_str();
+  return page->answer.c_str();
+}
+
+// This tab holds the record: at start the game begins, and back from another
+// tab it goes on from the record as that tab left it.
+EMSCRIPTEN_KEEPALIVE void popquiz_record_held() {
+  if (page) return page->TakeBack();
+  page = new Page;
+  // The first frame is drawn at once rather than on the next animation frame.
+  page->Frame();
+  emscripten_set_main_loop([] { page->Frame(); }, 0, false);
 }
 }
 
 int main() {
-  game = new Game;
   popquiz_expose();
-  // The first frame is drawn at once rather than on the next animation frame.
-  game->Frame();
-  emscripten_set_main_loop([] { game->Frame(); }, 0, false);
+  popquiz_watch_updates();
+  pf::web::WebStore::Claim();
   return 0;
 }

@@ -1,6 +1,9 @@
 // Keeps every file of the first visit, so the game starts without a network.
 // The build writes the version (a hash of the files) and the file list; a new
-// build is a new cache, and the old one goes once the new one is ready.
+// build is a new cache. A new build installs beside the running one and waits
+// until the page says the moment is right (never in the middle of a run);
+// then it takes over and the old cache goes. The very first install has
+// nothing to wait for.
 const CACHE = 'popquiz-@VERSION@';
 const FILES = @FILES@;
 
@@ -8,7 +11,11 @@ self.addEventListener('install', (event) => {
   event.waitUntil(
     caches.open(CACHE)
       .then((cache) => cache.addAll(FILES.map((f) => new Request(f, { cache: 'reload' }))))
-      .then(() => self.skipWaiting()));
+      .then(() => (self.registration.active ? undefined : self.skipWaiting())));
+});
+
+self.addEventListener('message', (event) => {
+  if (event.data === 'take-over') self.skipWaiting();
 });
 
 self.addEventListener('activate', (event) => {
@@ -20,7 +27,8 @@ self.addEventListener('activate', (event) => {
 
 self.addEventListener('fetch', (event) => {
   const request = event.request;
-  if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
+  // The page's own look for a new build goes to the network, untouched.
+  if (request.method !== 'GET' || request.cache === 'no-store' || new URL(request.url).origin !== self.location.origin) return;
   event.respondWith(
     caches.open(CACHE).then(async (cache) => {
       const hit = await cache.match(request, { ignoreSearch: true });

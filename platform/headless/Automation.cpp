@@ -4,12 +4,14 @@
 
 #include <cmath>
 #include <sstream>
+#include <utility>
 
 #include "platform/Button.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "platform/headless/InputCommands.h"
 
 namespace pf {
 
@@ -20,13 +22,16 @@ namespace {
 // Floats travel as short decimals: 0.07, not 0.07000000029802322.
 double Short(float v) { return std::round(double(v) * 10000.0) / 10000.0; }
 
-json Error(const std::string& why) { return {{"ok", false}, {"error", why}}; }
+std::string Text(const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
+std::string Error(const std::string& why) { return Text({{"ok", false}, {"error", why}}); }
+std::string Ok() { return Text({{"ok", true}}); }
 
 json Tree(Engine& engine) {
   json objects = json::array();
   for (Object* o : engine.ActiveObjects()) {
     json j = {{"path", o->Path()}, {"name", o->name()}, {"tag", o->tag}};
     if (auto* l = o->Get<Label>()) j["label"] = l->text();
+    if (!o->accessibleName.empty()) j["a11y"] = o->accessibleName;
     if (auto* i = o->Get<Image>()) {
       j["color"] = {Short(i->color.r), Short(i->color.g), Short(i->color.b), Short(i->color.a)};
       j["sprite"] = i->sprite ? json(i->sprite->name) : json(nullptr);
@@ -39,81 +44,123 @@ json Tree(Engine& engine) {
   return {{"ok", true}, {"scene", engine.scenes().Active()}, {"objects", std::move(objects)}};
 }
 
+// "click Menü" → {"click", "Menü"}: the verb, and the rest without leading blanks.
+std::pair<std::string, std::string> Split(const std::string& line) {
+  std::istringstream in(line);
+  std::string verb, rest;
+  in >> verb;
+  std::getline(in, rest);
+  auto p = rest.find_first_not_of(' ');
+  return {verb, p == std::string::npos ? std::string() : rest.substr(p)};
+}
+
 }  // namespace
 
-Automation::Automation(Engine& engine, HeadlessBackend& backend) : engine_(engine), backend_(backend) {}
+Automation::Automation(Engine& engine, HeadlessBackend& clock)
+    : Automation(engine, [&clock] { clock.Advance(kFrameSeconds); }) {}
 
-void Automation::StepFrames(long frames) {
-  for (long i = 0; i < frames && !engine_.app().quitRequested(); ++i) {
-    backend_.Advance(kFrameSeconds);
-    engine_.Frame(kFrameSeconds);
-  }
+Automation::Automation(Engine& engine, std::function<void()> beforeFrame)
+    : engine_(engine), beforeFrame_(std::move(beforeFrame)) {
+  AddQuestions();
+  AddControls();
+}
+
+Automation::Automation(Engine& engine) : engine_(engine) {
+  AddQuestions();
+  for (const char* verb : {"click", "back", "step", "key", "tap", "suspend", "resume"})
+    commands_[verb] = [](const std::string&) {
+      return Error("this host keeps its own clock: taps and time are real here");
+    };
+}
+
+// What any host can answer: the state of the game, read without changing it.
+void Automation::AddQuestions() {
+  Engine& e = engine_;
+  commands_["tree"] = [&e](const std::string&) { return Text(Tree(e)); };
+  commands_["scene"] = [&e](const std::string&) { return Text({{"ok", true}, {"scene", e.scenes().Active()}}); };
+  commands_["record"] = [&e](const std::string&) {
+    json rec = json::object();
+    for (auto& [k, v] : e.store().All()) rec[k] = v;
+    return Text({{"ok", true}, {"record", rec}});
+  };
+  commands_["log"] = [&e](const std::string&) { return Text({{"ok", true}, {"lines", e.log().Take()}}); };
+  commands_["audio"] = [&e](const std::string&) {
+    return Text({{"ok", true},
+                 {"volume", Short(e.audio().ListenerVolume())},
+                 {"played", e.audio().TakePlayed()},
+                 {"playing", e.audio().Playing(e.time())}});
+  };
+  commands_["app"] = [&e](const std::string&) {
+    return Text({{"ok", true},
+                 {"links", e.app().links()},
+                 {"quit", e.app().quitRequested()},
+                 {"announced", e.app().TakeAnnounced()}});
+  };
+  commands_["screenshot"] = [this](const std::string& path) { return Screenshot(path); };
+  commands_["quit"] = [this](const std::string&) {
+    quitAsked_ = true;
+    return Ok();
+  };
+}
+
+// What only a driver that keeps the clock can do: input and time.
+void Automation::AddControls() {
+  commands_["click"] = [this](const std::string& path) { return Click(path); };
+  commands_["back"] = [this](const std::string&) {
+    engine_.InjectBack();
+    StepFrames(1);
+    return Ok();
+  };
+  commands_["step"] = [this](const std::string& seconds) { return Step(seconds); };
+  AddInputCommands(*this, engine_);
+}
+
+std::string Automation::Click(const std::string& path) {
+  Object* o = path.empty() ? nullptr : engine_.Find(path);
+  if (!o)
+    return Error(path.empty() ? "click needs a path, e.g. click Menü"
+                              : "no visible object '" + path + "'; see tree for what is on screen");
+  Rect r = o->ScreenRect();
+  engine_.InjectPress(r.x + r.w / 2, r.y + r.h / 2);
+  StepFrames(1);
+  return Ok();
+}
+
+std::string Automation::Screenshot(const std::string& path) {
+  if (!screenshot) return Error("nothing is drawn without a window; run popquiz --automation without --headless");
+  if (path.empty()) return Error("screenshot needs a file, e.g. screenshot /tmp/menu.bmp");
+  if (!screenshot(path)) return Error("cannot write '" + path + "' (is the folder there and writable?)");
+  return Ok();
+}
+
+std::string Automation::Step(const std::string& seconds) {
+  char* end = nullptr;
+  double s = std::strtod(seconds.c_str(), &end);
+  if (seconds.empty() || *end != '\0' || !std::isfinite(s) || s < 0 || s > 86400)
+    return Error("step needs seconds between 0 and 86400, e.g. step 0.5");
+  StepFrames(std::lround(s * 60.0));
+  return Ok();
 }
 
 std::string Automation::Handle(const std::string& line, bool& done) {
-  std::istringstream in(line);
-  std::string verb;
-  in >> verb;
-  std::string rest;
-  std::getline(in, rest);
-  if (auto p = rest.find_first_not_of(' '); p != std::string::npos)
-    rest = rest.substr(p);
-  else
-    rest.clear();
-  json answer;
-  if (verb.empty()) {
+  auto [verb, rest] = Split(line);
+  std::string answer;
+  if (verb.empty())
     answer = Error("empty command; try tree, click PATH, back, step SECONDS, scene, record, log, audio, app or quit");
-  } else if (verb == "tree") {
-    answer = Tree(engine_);
-  } else if (verb == "click") {
-    Object* o = rest.empty() ? nullptr : engine_.Find(rest);
-    if (!o) {
-      answer = Error(rest.empty() ? "click needs a path, e.g. click Menü"
-                                  : "no visible object '" + rest + "'; see tree for what is on screen");
-    } else {
-      Rect r = o->ScreenRect();
-      engine_.InjectTap(r.x + r.w / 2, r.y + r.h / 2);
-      StepFrames(1);
-      answer = {{"ok", true}};
-    }
-  } else if (verb == "back") {
-    engine_.InjectBack();
-    StepFrames(1);
-    answer = {{"ok", true}};
-  } else if (verb == "step") {
-    char* end = nullptr;
-    double s = std::strtod(rest.c_str(), &end);
-    if (rest.empty() || *end != '\0' || !std::isfinite(s) || s < 0 || s > 86400) {
-      answer = Error("step needs seconds between 0 and 86400, e.g. step 0.5");
-    } else {
-      StepFrames(std::lround(s * 60.0));
-      answer = {{"ok", true}};
-    }
-  } else if (verb == "scene") {
-    answer = {{"ok", true}, {"scene", engine_.scenes().Active()}};
-  } else if (verb == "record") {
-    json rec = json::object();
-    for (auto& [k, v] : engine_.store().All()) rec[k] = v;
-    answer = {{"ok", true}, {"record", rec}};
-  } else if (verb == "log") {
-    answer = {{"ok", true}, {"lines", engine_.log().Take()}};
-  } else if (verb == "audio") {
-    answer = {{"ok", true},
-              {"volume", Short(engine_.audio().ListenerVolume())},
-              {"played", engine_.audio().TakePlayed()},
-              {"playing", engine_.audio().Playing(engine_.time())}};
-  } else if (verb == "app") {
-    answer = {{"ok", true}, {"links", engine_.app().links()}, {"quit", engine_.app().quitRequested()}};
-  } else if (verb == "quit") {
-    done = true;
-    answer = {{"ok", true}};
-  } else if (auto ext = extensions_.find(verb); ext != extensions_.end()) {
-    return ext->second(rest);
-  } else {
+  else if (auto it = commands_.find(verb); it != commands_.end())
+    answer = it->second(rest);
+  else
     answer = Error("unknown command '" + verb + "'");
+  if (std::exchange(quitAsked_, false) || engine_.app().quitRequested()) done = true;
+  return answer;
+}
+
+void Automation::StepFrames(long frames) {
+  if (!beforeFrame_) return;  // the host's own clock drives the frames
+  for (long i = 0; i < frames && !engine_.app().quitRequested(); ++i) {
+    beforeFrame_();
+    engine_.Frame(kFrameSeconds);
   }
-  if (engine_.app().quitRequested()) done = true;
-  return answer.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
 void Automation::Settle() {

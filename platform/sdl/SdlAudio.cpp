@@ -92,4 +92,12 @@ void SdlAudio::SetMasterVolume(float volume) {
   if (open_) Mix_Volume(-1, volume_);
 }
 
+void SdlAudio::SetPaused(bool paused) {
+  if (!open_) return;
+  if (paused)
+    Mix_Pause(-1);
+  else
+    Mix_Resume(-1);
+}
+
 }  // namespace pf::sdl

@@ -50,7 +50,8 @@ struct SdlBackend::Impl {
   double period = 1.0 / 60;  // of the display, for frames that are not swapped
   double nextFrame = 0;
   int outW = 0, outH = 0;
-  sdl::Letterbox box;
+  Letterbox box;
+  float aspect = kCanvasW / kCanvasH;  // of the last frame's picture
   std::uint64_t frame = 0;
   Uint64 start = 0;
   double ticksPerSecond = 1;
@@ -70,7 +71,7 @@ struct SdlBackend::Impl {
   void Layout() {
     const int w = outW, h = outH;
     if (SDL_GetRendererOutputSize(renderer, &outW, &outH) != 0) SDL_GetWindowSize(window, &outW, &outH);
-    box = sdl::Letterbox::Fit(outW, outH);
+    box = Letterbox::Fit(float(outW), float(outH), aspect);
     if (outW != w || outH != h) {
       damage.Invalidate();
       resized = true;
@@ -88,8 +89,9 @@ struct SdlBackend::Impl {
   }
 
   SDL_Rect View() const {
-    const int left = Round(box.x), topEdge = Round(box.y);
-    return {left, topEdge, Round(box.x + box.w) - left, Round(box.y + box.h) - topEdge};
+    const Rect& p = box.picture;
+    const int left = Round(p.x), topEdge = Round(p.y);
+    return {left, topEdge, Round(p.x + p.w) - left, Round(p.y + p.h) - topEdge};
   }
 
   // Draws the commands that can show in `area` (output pixels, the clip
@@ -225,6 +227,36 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendDef& def, std::st
   return std::unique_ptr<SdlBackend>(new SdlBackend(std::move(m)));
 }
 
+namespace {
+
+// Letters by what the key says on it, digits by where they sit: a French
+// keyboard's top row gives "&" for 1 without shift, and it is still 1.
+void KeyDown(const SDL_Keysym& k, std::vector<InputEvent>& out) {
+  if (k.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) return;
+  if (k.scancode == SDL_SCANCODE_ESCAPE || k.scancode == SDL_SCANCODE_AC_BACK) {
+    out.push_back({InputEvent::Kind::Back});
+    return;
+  }
+  static const std::pair<SDL_Scancode, Key> kByPlace[] = {
+      {SDL_SCANCODE_1, Key::Num1},         {SDL_SCANCODE_2, Key::Num2},     {SDL_SCANCODE_3, Key::Num3},
+      {SDL_SCANCODE_4, Key::Num4},         {SDL_SCANCODE_KP_1, Key::Num1},  {SDL_SCANCODE_KP_2, Key::Num2},
+      {SDL_SCANCODE_KP_3, Key::Num3},      {SDL_SCANCODE_KP_4, Key::Num4},  {SDL_SCANCODE_RETURN, Key::Enter},
+      {SDL_SCANCODE_KP_ENTER, Key::Enter}, {SDL_SCANCODE_SPACE, Key::Space}};
+  static const std::pair<SDL_Keycode, Key> kByLabel[] = {
+      {SDLK_a, Key::A}, {SDLK_b, Key::B}, {SDLK_c, Key::C}, {SDLK_d, Key::D}, {SDLK_m, Key::M}};
+  auto push = [&out](Key key) {
+    InputEvent e{InputEvent::Kind::Key};
+    e.key = key;
+    out.push_back(e);
+  };
+  for (auto& [code, key] : kByPlace)
+    if (k.scancode == code) return push(key);
+  for (auto& [code, key] : kByLabel)
+    if (k.sym == code) return push(key);
+}
+
+}  // namespace
+
 std::vector<InputEvent> SdlBackend::PollEvents() {
   Impl& m = *impl_;
   std::vector<InputEvent> out;
@@ -233,9 +265,7 @@ std::vector<InputEvent> SdlBackend::PollEvents() {
     switch (e.type) {
       case SDL_QUIT: out.push_back({InputEvent::Kind::Quit}); break;
       case SDL_KEYDOWN:
-        if (!e.key.repeat &&
-            (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK))
-          out.push_back({InputEvent::Kind::Back});
+        if (!e.key.repeat) KeyDown(e.key.keysym, out);
         break;
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
@@ -248,9 +278,16 @@ std::vector<InputEvent> SdlBackend::PollEvents() {
         break;
       case SDL_FINGERDOWN: m.Tap(e.tfinger.x * float(m.outW), e.tfinger.y * float(m.outH), out); break;
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) m.Layout();
-        // The window lost what it showed (it was covered, or newly mapped).
-        if (e.window.event == SDL_WINDOWEVENT_EXPOSED) m.damage.Invalidate();
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_SIZE_CHANGED: m.Layout(); break;
+          // The window lost what it showed (it was covered, or newly mapped).
+          case SDL_WINDOWEVENT_EXPOSED: m.damage.Invalidate(); break;
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+          case SDL_WINDOWEVENT_MINIMIZED: out.push_back({InputEvent::Kind::Suspend}); break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+          case SDL_WINDOWEVENT_RESTORED: out.push_back({InputEvent::Kind::Resume}); break;
+          default: break;
+        }
         break;
       case SDL_RENDER_DEVICE_RESET: m.DropTextures(); break;
       default: break;
@@ -259,9 +296,15 @@ std::vector<InputEvent> SdlBackend::PollEvents() {
   return out;
 }
 
+void SdlBackend::WaitForInput(double maxSeconds) {
+  // The event stays queued for the next poll.
+  SDL_WaitEventTimeout(nullptr, int(std::lround(std::clamp(maxSeconds, 0.0, 1.0) * 1000.0)));
+}
+
 void SdlBackend::Present(const DrawList& list) {
   Impl& m = *impl_;
   ++m.frame;
+  m.aspect = list.aspect;
   m.Layout();
   m.painter->Begin(m.box, m.frame);
   m.damage.Update(list, m.box.scale);

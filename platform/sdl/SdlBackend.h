@@ -11,7 +11,7 @@ namespace pf {
 struct SdlBackendDef {
   int width = 450;
   int height = 800;
-  std::string title = "Pop Quiz";
+  std::string title;  // the window's, given by the program
   bool vsync = true;
   // Redraw and show only what changed, where the system keeps the back
   // buffer between frames (OpenGL under X11); false swaps whole frames.
@@ -35,6 +35,7 @@ class SdlBackend : public Backend {
   TextMetrics& Metrics() override;
   AudioOut& Audio() override;
   double Now() override;
+  void WaitForInput(double maxSeconds) override;
 
   float CanvasAspectOfWindow() const;  // window width / height
   // Writes the last presented frame, bars included; false (and no file) when

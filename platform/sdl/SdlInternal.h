@@ -15,17 +15,9 @@
 #include <vector>
 
 #include "platform/Backend.h"
+#include "platform/Letterbox.h"
 
 namespace pf::sdl {
-
-// Where the 1080x1920 canvas sits inside the renderer's output, in output pixels.
-struct Letterbox {
-  float x = 0, y = 0, scale = 1;
-  float w = 0, h = 0;
-  static Letterbox Fit(int outW, int outH);
-  // False for points in the bars, which the game must never see as taps.
-  bool ToCanvas(float outX, float outY, float& cx, float& cy) const;
-};
 
 inline std::uint8_t Byte(float v) {
   v = v < 0 ? 0 : (v > 1 ? 1 : v);
@@ -101,7 +93,7 @@ class TextureCache {
 };
 
 struct FontFiles {
-  std::string regular, bold;  // bold is empty when the family has none
+  std::string regular;
 };
 // Finds DejaVu Sans through fontconfig; false with a reason naming the package.
 bool FindFonts(FontFiles& out, std::string& error);
@@ -215,6 +207,7 @@ class SdlAudio : public AudioOut {
   bool Silent() const { return !open_; }
   void Play(const Clip& clip, bool loop) override;
   void SetMasterVolume(float volume) override;
+  void SetPaused(bool paused) override;
 
  private:
   struct Sound {

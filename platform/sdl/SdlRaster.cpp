@@ -5,24 +5,6 @@
 
 namespace pf::sdl {
 
-Letterbox Letterbox::Fit(int outW, int outH) {
-  Letterbox lb;
-  if (outW <= 0 || outH <= 0) return lb;
-  lb.scale = std::min(float(outW) / kCanvasW, float(outH) / kCanvasH);
-  lb.w = kCanvasW * lb.scale;
-  lb.h = kCanvasH * lb.scale;
-  lb.x = (float(outW) - lb.w) * 0.5f;
-  lb.y = (float(outH) - lb.h) * 0.5f;
-  return lb;
-}
-
-bool Letterbox::ToCanvas(float outX, float outY, float& cx, float& cy) const {
-  if (scale <= 0) return false;
-  cx = (outX - x) / scale;
-  cy = (outY - y) / scale;
-  return cx >= 0 && cy >= 0 && cx < kCanvasW && cy < kCanvasH;
-}
-
 std::size_t ShapeKeyHash::operator()(const ShapeKey& k) const {
   std::size_t h = std::size_t(k.shape);
   for (std::size_t v : {std::size_t(k.w), std::size_t(k.h), std::size_t(k.radiusQ), std::size_t(k.borderQ),

@@ -23,11 +23,11 @@ bool HasFamily(FcPattern* p, const char* family) {
 
 // fontconfig always answers with some font; only DejaVu Sans itself will do,
 // because the layout estimates and the look of the game assume it.
-std::string MatchFile(FcConfig* config, int weight) {
+std::string MatchFile(FcConfig* config) {
   FcPattern* pattern = FcPatternCreate();
   if (!pattern) return {};
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(kFamily));
-  FcPatternAddInteger(pattern, FC_WEIGHT, weight);
+  FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_REGULAR);
   FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
   FcConfigSubstitute(config, pattern, FcMatchPattern);
   FcDefaultSubstitute(pattern);
@@ -36,11 +36,8 @@ std::string MatchFile(FcConfig* config, int weight) {
   FcPatternDestroy(pattern);
   std::string file;
   if (match) {
-    int got = FC_WEIGHT_REGULAR;
-    FcPatternGetInteger(match, FC_WEIGHT, 0, &got);
     FcChar8* path = nullptr;
-    const bool weightOk = weight < FC_WEIGHT_BOLD || got >= FC_WEIGHT_BOLD;
-    if (HasFamily(match, kFamily) && weightOk && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch)
+    if (HasFamily(match, kFamily) && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch)
       file = reinterpret_cast<const char*>(path);
     FcPatternDestroy(match);
   }
@@ -55,8 +52,7 @@ bool FindFonts(FontFiles& out, std::string& error) {
     error = "fontconfig could not load its configuration; install fontconfig and fonts-dejavu-core";
     return false;
   }
-  out.regular = MatchFile(config, FC_WEIGHT_REGULAR);
-  out.bold = MatchFile(config, FC_WEIGHT_BOLD);
+  out.regular = MatchFile(config);
   FcConfigDestroy(config);
   if (out.regular.empty()) {
     error = "font \"DejaVu Sans\" not found; install it with: apt-get install fonts-dejavu-core";
@@ -108,17 +104,17 @@ float SdlText::Width(std::string_view utf8, float px) {
   // Measured once at one size and scaled: light hinting keeps advances close
   // to the outline, and shrink-to-fit asks for many sizes of the same text,
   // each of which would otherwise open a font of its own.
-  constexpr int kOlcuPt = 100;
+  constexpr int kMeasurePt = 100;
   std::string key(utf8);
   auto it = widths_.find(key);
   if (it == widths_.end()) {
-    TTF_Font* font = Font(kOlcuPt);
+    TTF_Font* font = Font(kMeasurePt);
     int w = 0, h = 0;
     if (!font || TTF_SizeUTF8(font, key.c_str(), &w, &h) != 0) return fallback_.Width(utf8, px);
     if (widths_.size() >= kMaxWidths) widths_.clear();
     it = widths_.emplace(std::move(key), float(w)).first;
   }
-  return it->second * px / float(kOlcuPt);
+  return it->second * px / float(kMeasurePt);
 }
 
 const TextureCache<TextKey, TextKeyHash>::Entry* SdlText::Texture(SDL_Renderer* r, std::string_view utf8, int pt,

@@ -38,10 +38,7 @@ std::string WholeSecondsLeft(double left) {
 }  // namespace
 
 OverlayHost::OverlayHost(Engine& engine) : engine_(engine) {
-  std::weak_ptr<int> alive = alive_;
-  engine_.AddFrameHook([this, alive](double now) {
-    if (!alive.expired()) Tick(now);
-  });
+  tick_ = engine_.AddFrameHook([this](double now) { Tick(now); });
   engine_.SetBackInterceptor([this] { return CloseTop(); });
 }
 
@@ -111,6 +108,7 @@ void OverlayHost::FinishCountdown(Entry& e) {
   Object& close = e.root->AddChild(e.def.closeName, {kCanvasW - 200, 60, 140, 140});
   close.Add<Image>(kCloseFace, nullptr, 70.f);
   close.Add<Label>("\xE2\x9C\x95", 72.f, kText);  // ✕
+  close.accessibleName = "Close";
   auto& closer = close.Add<CloseOverlay>(*this, e.id);
   close.Add<Button>().bind(closer, &CloseOverlay::Close);
   // The callback may close this very overlay.

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/FrameHook.h"
+
 namespace pf {
 
 class Engine;
@@ -63,7 +65,7 @@ class OverlayHost {
   Engine& engine_;
   std::vector<std::unique_ptr<Entry>> open_;  // bottom to top
   Id next_ = 1;
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  FrameHook tick_;
 };
 
 }  // namespace pf

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/AdClient.h"
+#include "platform/FrameHook.h"
 #include "platform/sim/Overlay.h"
 #include "platform/sim/Worker.h"
 
@@ -19,6 +20,9 @@ struct SimAdsDef {
   // fill unless the driver forces it; Flaky: about every other load fails.
   enum class Mode { Normal, Ready, Slow, Never, Flaky } mode = Mode::Normal;
   unsigned seed = 1;
+  // What the rewarded ad unit is set up to pay out at the advertising
+  // service; the game sets it to the reward it grants.
+  double rewardAmount = 20;
 };
 
 // The advertising SDK's stand-in. Loads complete on engine time and are
@@ -34,13 +38,13 @@ class SimAdClient : public AdClient {
     int rewardedLoads = 0;
     int rewardedShows = 0;
     int rewardsRaised = 0;
+    int rewardedClosedEarly = 0;      // rewarded adverts closed before their reward
     int pendingLoads = 0;             // not yet handed to the worker
     bool interstitialLoaded = false;  // the newest interstitial object
     OverlayKind overlay = OverlayKind::None;
   };
   static constexpr double kInterstitialSeconds = 3;
   static constexpr double kRewardedSeconds = 5;
-  static constexpr double kRewardAmount = 20;
 
   // `host` and `engine` must outlive the client.
   SimAdClient(Engine& engine, OverlayHost& host, SimAdsDef def);
@@ -57,8 +61,11 @@ class SimAdClient : public AdClient {
   void SetFill(bool on) { fill_ = on; }  // off: loads wait, however late
   void FailNextLoad() { failNext_ = true; }
   void FinishPendingLoads();
-  // On the newest shown rewarded object, else the newest rewarded one.
-  bool RaiseReward(double amount = kRewardAmount);
+  // On the newest shown rewarded object, else the newest rewarded one; the
+  // ad unit's own payout unless told otherwise.
+  bool RaiseReward() { return RaiseReward(def_.rewardAmount); }
+  bool RaiseReward(double amount);
+  double rewardAmount() const { return def_.rewardAmount; }
   void CloseOverlay();
   void WaitIdle() { worker_.WaitIdle(); }
   Stats stats() const;
@@ -78,9 +85,11 @@ class SimAdClient : public AdClient {
   bool IsLoaded(const AdObject& ad) const;
   void Show(const std::shared_ptr<AdObject>& ad);
   void Subscribe(AdObject& ad, RewardedAd::EarnedHandler handler);
+  void SubscribeClosed(AdObject& ad, RewardedAd::ClosedHandler handler);
   void Tick(double now);
   void Complete(Pending p);
   void RaiseOn(std::shared_ptr<AdObject> ad, double amount);
+  void RaiseClosedOn(std::shared_ptr<AdObject> ad);
 
   Engine& engine_;
   OverlayHost& host_;
@@ -94,7 +103,8 @@ class SimAdClient : public AdClient {
   std::shared_ptr<AdObject> showing_;  // kept while on screen, dropped or not
   OverlayHost::Id overlay_ = 0;
   OverlayKind overlayKind_ = OverlayKind::None;
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  FrameHook tick_;
+  bool closing_ = false;
 
   // Shared with the worker: every object's loaded flag and subscribers,
   // and the counters.

@@ -66,7 +66,7 @@ json Ads(SimAdClient* ads, const std::string& args) {
   } else if (what == "close") {
     ads->CloseOverlay();
   } else if (what == "reward") {
-    double amount = SimAdClient::kRewardAmount;
+    double amount = ads->rewardAmount();
     if (w.size() > 2) return Error("ads reward takes at most one amount, e.g. ads reward 20");
     if (w.size() == 2) {
       char* end = nullptr;
@@ -87,12 +87,14 @@ json ServicesState(SimGameServices& services) {
   SimGameServices::Stats s = services.stats();
   json reports = json::array();
   for (auto& r : s.reports) reports.push_back({{"board", r.board}, {"score", r.score}, {"ok", r.ok}});
-  return {{"ok", true},
-          {"signedIn", s.signedIn},
-          {"pendingSignIns", s.pendingSignIns},
-          {"reports", std::move(reports)},
-          {"leaderboardShows", s.leaderboardShows},
-          {"signOuts", s.signOuts}};
+  json answer = {{"ok", true},
+                 {"signedIn", s.signedIn},
+                 {"pendingSignIns", s.pendingSignIns},
+                 {"reports", std::move(reports)},
+                 {"leaderboardShows", s.leaderboardShows},
+                 {"signOuts", s.signOuts}};
+  if (s.reportsDropped > 0) answer["reportsDropped"] = s.reportsDropped;
+  return answer;
 }
 
 json Services(SimGameServices* services, const std::string& args) {

@@ -21,10 +21,7 @@ const Color kDim{0.8f, 0.8f, 0.85f, 1};
 
 SimGameServices::SimGameServices(Engine& engine, OverlayHost& host, SimServicesDef def, ScoreTable& table)
     : engine_(engine), host_(host), def_(def), table_(table) {
-  std::weak_ptr<int> alive = alive_;
-  engine_.AddFrameHook([this, alive](double now) {
-    if (!alive.expired()) Tick(now);
-  });
+  tick_ = engine_.AddFrameHook([this](double now) { Tick(now); });
 }
 
 SimGameServices::~SimGameServices() {
@@ -83,7 +80,7 @@ void SimGameServices::Tick(double now) {
 }
 
 void SimGameServices::Send(SignIn s, bool success) {
-  std::weak_ptr<int> alive = alive_;
+  std::weak_ptr<int> alive = life_;
   worker_.Push([this, alive, success, done = std::move(s.done)]() mutable {
     Diagnose(std::string("sign-in ") + (success ? "succeeded" : "failed"));
     engine_.Post([this, alive, success, done = std::move(done)] {
@@ -96,7 +93,7 @@ void SimGameServices::Send(SignIn s, bool success) {
 
 void SimGameServices::Send(PendingReport r) {
   bool success = def_.mode == SimServicesDef::Mode::Ok;
-  std::weak_ptr<int> alive = alive_;
+  std::weak_ptr<int> alive = life_;
   worker_.Push([this, alive, success, r = std::move(r)]() mutable {
     Diagnose("score " + std::to_string(r.score) + " for " + r.board + (success ? " accepted" : " refused"));
     engine_.Post([this, alive, success, r = std::move(r)] {
@@ -104,6 +101,10 @@ void SimGameServices::Send(PendingReport r) {
       // Stored on the main thread: the table reports its own trouble
       // through the game's log, which is not for other threads.
       if (success) table_.Append(r.board, r.score);
+      if (counts_.reports.size() >= kKeptReports) {
+        counts_.reports.erase(counts_.reports.begin());
+        ++counts_.reportsDropped;
+      }
       counts_.reports.push_back({r.board, r.score, success});
       if (r.done) r.done(success);
     });

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/FrameHook.h"
 #include "platform/GameServices.h"
 #include "platform/sim/Overlay.h"
 #include "platform/sim/Worker.h"
@@ -34,13 +35,15 @@ class SimGameServices : public GameServicesClient {
   struct Stats {
     bool signedIn = false;
     int pendingSignIns = 0;
-    std::vector<Report> reports;  // in the order they completed
+    std::vector<Report> reports;  // the newest kKeptReports, in the order they completed
+    int reportsDropped = 0;       // older ones that made room
     int leaderboardShows = 0;
     int signOuts = 0;
   };
   static constexpr double kSignInSeconds = 0.5;
   static constexpr double kReportSeconds = 0.2;
   static constexpr std::size_t kLeaderboardRows = 10;
+  static constexpr std::size_t kKeptReports = 256;
 
   // `engine`, `host` and `table` must outlive the client.
   SimGameServices(Engine& engine, OverlayHost& host, SimServicesDef def, ScoreTable& table);
@@ -104,7 +107,10 @@ class SimGameServices : public GameServicesClient {
   std::vector<PendingReport> reports_;
   Stats counts_;
   OverlayHost::Id leaderboard_ = 0;
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  FrameHook tick_;
+  // Results already posted to the main thread when the client goes are
+  // dropped with it.
+  std::shared_ptr<int> life_ = std::make_shared<int>(0);
 
   Worker worker_;  // last: stopped before the rest goes
 };

@@ -1,11 +1,10 @@
 #include "platform/sqlite/SqliteScoreTable.h"
 
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
+#include <algorithm>
+
+#include "platform/sqlite/RecordFile.h"
 
 namespace pf {
 
@@ -20,30 +19,27 @@ std::unique_ptr<SqliteScoreTable> SqliteScoreTable::Open(const std::string& dbPa
     t->rows_.clear();
     t->Report("cannot open the score table in " + dbPath + " (" + why +
               "); reported scores are kept in memory for this session only");
+  } else {
+    // A file from before tables were trimmed is trimmed now.
+    t->TrimAll();
   }
   return t;
 }
 
 bool SqliteScoreTable::OpenDatabase(std::string& why) {
-  // Usually the record already made the file; if not, it is the owner's
-  // alone, as the record's is.
-  if (::access(path_.c_str(), F_OK) != 0) {
-    int fd = ::open(path_.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
-    if (fd < 0) {
-      why = std::strerror(errno);
-      return false;
-    }
-    ::close(fd);
-  }
-  if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-    why = db_ ? sqlite3_errmsg(db_) : "out of memory";
+  // The same care as the record's own connection: the file may have been
+  // replaced by anything since, and its schema is never run.
+  auto file = InspectRecordFile(path_, why);
+  if (!file || (!file->present && !CreateRecordFile(path_, why))) return false;
+  db_ = OpenRecordDatabase(path_, SQLITE_OPEN_READWRITE, kOpenBusyMs, why);
+  if (!db_) return false;
+  SchemaCheck schema = ClassifySchema(db_);
+  if (schema.kind == Schema::Foreign || schema.kind == Schema::Unreadable) {
+    why = schema.kind == Schema::Foreign ? "it is not this game's record; it holds " + schema.what : schema.what;
     return false;
   }
-  // The record's connection writes to the same file now and then.
-  sqlite3_busy_timeout(db_, 2000);
-  for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL",
-                          "CREATE TABLE IF NOT EXISTS scores(id INTEGER PRIMARY KEY, board TEXT NOT NULL, "
-                          "score INTEGER NOT NULL)"}) {
+  for (const char* sql :
+       {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", schema.hasScores ? "" : kScoresTableSql}) {
     char* err = nullptr;
     int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &err);
     if (rc != SQLITE_OK) {
@@ -67,16 +63,64 @@ bool SqliteScoreTable::OpenDatabase(std::string& why) {
     why = sqlite3_errmsg(db_);
     return false;
   }
-  if (sqlite3_prepare_v2(db_, "INSERT INTO scores(board, score) VALUES(?1, ?2)", -1, &insert_, nullptr) != SQLITE_OK) {
+  if (sqlite3_prepare_v2(db_, "INSERT INTO scores(board, score) VALUES(?1, ?2)", -1, &insert_, nullptr) != SQLITE_OK ||
+      sqlite3_prepare_v2(db_,
+                         "DELETE FROM scores WHERE board = ?1"
+                         " AND id NOT IN (SELECT id FROM scores WHERE board = ?1 ORDER BY id DESC LIMIT ?2)"
+                         " AND id <> (SELECT id FROM scores WHERE board = ?1 ORDER BY score DESC, id LIMIT 1)",
+                         -1, &trim_, nullptr) != SQLITE_OK) {
     why = sqlite3_errmsg(db_);
     return false;
   }
+  // Reports come on the main thread: a lock held elsewhere must not stall it.
+  sqlite3_busy_timeout(db_, kBusyMs);
   return true;
 }
 
+int SqliteScoreTable::SavePending() {
+  int rc = SQLITE_DONE;
+  while (!pending_.empty()) {
+    const Row& r = pending_.front();
+    sqlite3_bind_text(insert_, 1, r.board.data(), int(r.board.size()), SQLITE_STATIC);
+    sqlite3_bind_int64(insert_, 2, r.score);
+    rc = sqlite3_step(insert_);
+    sqlite3_reset(insert_);
+    sqlite3_clear_bindings(insert_);
+    if (rc != SQLITE_DONE) break;
+    pending_.erase(pending_.begin());
+  }
+  return rc;
+}
+
+void SqliteScoreTable::TrimAll() {
+  std::vector<std::string> boards;
+  for (const Row& r : rows_)
+    if (std::find(boards.begin(), boards.end(), r.board) == boards.end()) boards.push_back(r.board);
+  for (const std::string& b : boards)
+    if (int rc = Trim(rows_, b) ? TrimOnDisk(b) : SQLITE_DONE; rc != SQLITE_DONE)
+      Report("cannot drop the old scores of " + b + " from " + path_ + " (" + sqlite3_errstr(rc) +
+             "); they stay on disk");
+}
+
+int SqliteScoreTable::TrimOnDisk(const std::string& board) {
+  sqlite3_bind_text(trim_, 1, board.data(), int(board.size()), SQLITE_TRANSIENT);
+  sqlite3_bind_int64(trim_, 2, sqlite3_int64(kKeptRows));
+  const int rc = sqlite3_step(trim_);
+  sqlite3_reset(trim_);
+  sqlite3_clear_bindings(trim_);
+  return rc;
+}
+
 void SqliteScoreTable::Close() {
+  // Scores a lock kept back get one last, short wait.
+  if (insert_ && !pending_.empty()) {
+    sqlite3_busy_timeout(db_, 500);
+    SavePending();
+  }
   if (insert_) sqlite3_finalize(insert_);
   insert_ = nullptr;
+  if (trim_) sqlite3_finalize(trim_);
+  trim_ = nullptr;
   if (db_) sqlite3_close(db_);
   db_ = nullptr;
 }
@@ -93,17 +137,20 @@ void SqliteScoreTable::Append(const std::string& board, std::int64_t score) {
   {
     std::lock_guard lock(mutex_);
     rows_.push_back({board, score});
+    const bool trim = Trim(rows_, board);
     if (!insert_) return;
-    sqlite3_bind_text(insert_, 1, board.data(), int(board.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int64(insert_, 2, score);
-    int rc = sqlite3_step(insert_);
-    sqlite3_reset(insert_);
-    sqlite3_clear_bindings(insert_);
+    pending_.push_back({board, score});
+    int rc = SavePending();
     // One line per kind of trouble, however many scores it turns away.
     if (rc != SQLITE_DONE && rc != lastError_)
       trouble = "cannot save the score " + std::to_string(score) + " for " + board + " to " + path_ + " (" +
-                sqlite3_errstr(rc) + "); scores are kept for this session";
+                sqlite3_errstr(rc) + "); scores are kept for this session and saved with the next one";
     lastError_ = rc == SQLITE_DONE ? 0 : rc;
+    // Rare (once in kKeptRows scores), and losing it loses nothing: the
+    // rows it would drop stay until the next try.
+    if (trim && rc == SQLITE_DONE && (rc = TrimOnDisk(board)) != SQLITE_DONE)
+      trouble = "cannot drop the old scores of " + board + " from " + path_ + " (" + sqlite3_errstr(rc) +
+                "); they stay on disk";
   }
   // Outside the lock: the sink may be anything.
   if (!trouble.empty()) Report(trouble);

@@ -35,6 +35,10 @@ class SqliteScoreTable : public ScoreTable {
  private:
   SqliteScoreTable() = default;
   bool OpenDatabase(std::string& why);
+  // Inserts the rows not yet saved, oldest first; SQLite's result.
+  int SavePending();
+  int TrimOnDisk(const std::string& board);  // an SQLite result code
+  void TrimAll();
   void Close();
   void Report(const std::string& line) {
     if (report_) report_(line);
@@ -45,8 +49,10 @@ class SqliteScoreTable : public ScoreTable {
   mutable std::mutex mutex_;
   sqlite3* db_ = nullptr;
   sqlite3_stmt* insert_ = nullptr;
+  sqlite3_stmt* trim_ = nullptr;
   int lastError_ = 0;
-  std::vector<Row> rows_;  // oldest first
+  std::vector<Row> rows_;     // oldest first
+  std::vector<Row> pending_;  // not yet on disk, oldest first
 };
 
 }  // namespace pf

@@ -1,16 +1,15 @@
 #include "platform/sqlite/SqliteStore.h"
 
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstdio>
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
-#include <cstring>
-#include <ctime>
 #include <filesystem>
+#include <thread>
+
+#include "platform/sqlite/RecordFile.h"
 
 namespace pf {
 
@@ -25,129 +24,150 @@ std::string DefaultDataDir(const std::string& app) {
 std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& dir, std::function<void(const std::string&)> report) {
   std::unique_ptr<SqliteStore> s(new SqliteStore());
   s->report_ = std::move(report);
-  s->path_ = (fs::path(dir) / "record.db").string();
-  std::error_code ec;
-  fs::create_directories(dir, ec);
-  if (ec) {
-    s->Report("cannot create the data directory " + dir + " (" + ec.message() +
+  s->path_ = s->shown_ = (fs::path(dir) / "record.db").string();
+  std::string why;
+  if (!MakePrivateDirs(dir, why)) {
+    s->Report("cannot create the data directory " + dir + " (" + why +
               "); progress is kept in memory for this session only; choose another with --data-dir");
     return s;
   }
-  std::string why;
-  if (s->OpenDatabase(why)) return s;
-  s->Close();
-  // Only a file that is present but unreadable as a database is moved aside;
-  // a directory we cannot write to is left as it is.
-  if (why.rfind("notadb:", 0) == 0) {
-    std::string aside = s->path_ + ".bad-" + std::to_string(std::time(nullptr));
-    if (std::rename(s->path_.c_str(), aside.c_str()) == 0) {
-      for (const char* ext : {"-wal", "-shm"}) std::rename((s->path_ + ext).c_str(), (aside + ext).c_str());
-      s->Report("the record " + s->path_ + " is not a valid database (" + why.substr(7) + "); it was moved to " +
-                aside + " and a fresh record was started");
-      if (s->OpenDatabase(why)) return s;
-      s->Close();
-    } else {
-      s->Report("the record " + s->path_ + " is not a valid database and cannot be moved aside (" +
-                std::strerror(errno) + "); progress is kept in memory for this session only");
-      return s;
-    }
+  switch (s->lock_.Take(dir, why)) {
+    case DataDirLock::Result::HeldElsewhere:
+      s->Report("the game is already running with the record in " + dir +
+                "; play on there, or close it and start again");
+      return nullptr;
+    case DataDirLock::Result::NotLocked:
+      s->Report("cannot keep the record in " + dir + " to this game alone (" + why +
+                "); a second copy started now could write over its progress");
+      break;
+    case DataDirLock::Result::Held: break;
   }
-  // A record we may read but not write still carries the player's progress.
-  if (::access(s->path_.c_str(), F_OK) == 0 && s->LoadReadOnly()) {
-    s->Report("cannot write the record " + s->path_ + " (" + why.substr(why.find(':') + 1) +
-              "); its progress is loaded, but new progress is kept for this session only");
-    return s;
-  }
-  s->Report("cannot open the record " + s->path_ + " (" + why.substr(why.find(':') + 1) +
-            "); progress is kept in memory for this session only");
+  s->shown_ = s->lock_.dir() + "/record.db";
+  s->path_ = s->lock_.PathFor("record.db");
+  Outcome first = s->OpenDatabase(why);
+  if (first != Outcome::Ok) s->OpenAfterAll(first, why);
   return s;
 }
 
+void SqliteStore::OpenAfterAll(Outcome first, const std::string& firstWhy) {
+  Close();
+  values_.clear();
+  std::string why = firstWhy;
+  if (first == Outcome::Refused) {
+    Report("the record " + shown_ + " cannot be used: " + why +
+           "; it is left as it is and progress is kept in memory for this session only; move it away, or choose "
+           "another directory with --data-dir");
+    return;
+  }
+  if (first == Outcome::Damaged || first == Outcome::Foreign) {
+    std::string what = first == Outcome::Damaged ? " is not a valid database (" + why + ")"
+                                                 : " is not this game's record (it holds " + why + ")";
+    std::string err;
+    auto aside = MoveAside(path_, err);
+    if (!aside) {
+      Report("the record " + shown_ + what + " and cannot be moved aside (" + err +
+             "); it is left as it is and progress is kept in memory for this session only");
+      return;
+    }
+    std::string shownAside = shown_ + aside->substr(path_.size());
+    Report("the record " + shown_ + what + "; it was moved to " + shownAside +
+           ", as it was, and a fresh record was started");
+    if (OpenDatabase(why) == Outcome::Ok) return;
+    Close();
+    values_.clear();
+  }
+  // A record we may read but not write still carries the player's progress.
+  if (::access(path_.c_str(), F_OK) == 0 && LoadReadOnly()) {
+    Report("cannot write the record " + shown_ + " (" + why +
+           "); its progress is loaded, but new progress is kept for this session only");
+    return;
+  }
+  Report("cannot open the record " + shown_ + " (" + why + "); progress is kept in memory for this session only");
+}
+
 bool SqliteStore::LoadReadOnly() {
+  std::string why;
+  auto file = InspectRecordFile(path_, why);
+  if (!file || !file->present) return false;
   // Without a write-ahead log left over, the file alone is the whole record
   // and can be read as immutable, which needs no shared-memory file beside it.
-  struct stat wal {};
-  bool walLeft = ::stat((path_ + "-wal").c_str(), &wal) == 0 && wal.st_size > 0;
-  std::string uri = "file:";
-  for (char c : path_) {
-    if (c == '%' || c == '?' || c == '#') {
-      char hex[4];
-      std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
-      uri += hex;
-    } else {
-      uri += c;
-    }
+  std::string uri = FileUri(path_) + (file->walSize > 0 ? "?mode=ro" : "?immutable=1");
+  sqlite3* db = OpenRecordDatabase(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, kOpenBusyMs, why);
+  if (!db) return false;
+  SchemaCheck schema = ClassifySchema(db);
+  bool ok = schema.kind == Schema::Empty || schema.kind == Schema::Ours;
+  std::map<std::string, std::int64_t, std::less<>> read;
+  if (ok && schema.hasRecord) {
+    sqlite3_stmt* q = nullptr;
+    ok = sqlite3_prepare_v2(db, "SELECT key, value FROM record", -1, &q, nullptr) == SQLITE_OK &&
+         ReadRows(q, read) == SQLITE_DONE;
+    sqlite3_finalize(q);
   }
-  uri += walLeft ? "?mode=ro" : "?immutable=1";
-  sqlite3* db = nullptr;
-  bool ok = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK;
-  sqlite3_stmt* q = nullptr;
-  ok = ok && sqlite3_prepare_v2(db, "SELECT key, value FROM record", -1, &q, nullptr) == SQLITE_OK;
-  std::map<std::string, int, std::less<>> read;
-  int rc = SQLITE_DONE;
-  while (ok && (rc = sqlite3_step(q)) == SQLITE_ROW)
-    if (auto* k = reinterpret_cast<const char*>(sqlite3_column_text(q, 0)))
-      read[k] = static_cast<int>(sqlite3_column_int64(q, 1));
-  ok = ok && rc == SQLITE_DONE;
-  sqlite3_finalize(q);
   sqlite3_close(db);
   if (ok) values_ = std::move(read);
   return ok;
 }
 
-bool SqliteStore::OpenDatabase(std::string& why) {
-  // Create the file ourselves so that it is readable by its owner only.
-  if (::access(path_.c_str(), F_OK) != 0) {
-    int fd = ::open(path_.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
-    if (fd < 0) {
-      why = std::string("io:") + std::strerror(errno);
-      return false;
-    }
-    ::close(fd);
+SqliteStore::Outcome SqliteStore::OpenDatabase(std::string& why) {
+  auto file = InspectRecordFile(path_, why);
+  if (!file) return Outcome::Refused;
+  if (file->present && file->size == 0 && file->walSize > 0) {
+    // SQLite would take the empty file for a new database and drop the log
+    // that holds the progress.
+    why = "it is empty, but its write-ahead log is not";
+    return Outcome::Damaged;
   }
-  if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-    why = std::string("io:") + (db_ ? sqlite3_errmsg(db_) : "out of memory");
-    return false;
+  if (!file->present && !CreateRecordFile(path_, why)) return Outcome::Unreachable;
+  db_ = OpenRecordDatabase(path_, SQLITE_OPEN_READWRITE, kOpenBusyMs, why);
+  if (!db_) return Outcome::Unreachable;
+  // Looked at before anything is written: another program's database, or a
+  // record of another shape, is never changed.
+  SchemaCheck schema = ClassifySchema(db_);
+  if (schema.kind == Schema::Unreadable) {
+    why = schema.what;
+    return IsDamage(schema.error) ? Outcome::Damaged : Outcome::Unreachable;
   }
-  sqlite3_busy_timeout(db_, 2000);
-  auto exec = [&](const char* sql) {
-    char* err = nullptr;
-    int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &err);
-    if (rc != SQLITE_OK) {
-      bool notadb = rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT;
-      why = std::string(notadb ? "notadb:" : "io:") + (err ? err : sqlite3_errstr(rc));
-      sqlite3_free(err);
-      return false;
-    }
-    return true;
+  if (schema.kind == Schema::Foreign) {
+    why = schema.what;
+    return Outcome::Foreign;
+  }
+  auto failed = [&](int rc) {
+    why = sqlite3_errmsg(db_);
+    return IsDamage(rc) ? Outcome::Damaged : Outcome::Unreachable;
   };
-  if (!exec("PRAGMA journal_mode=WAL") || !exec("PRAGMA synchronous=NORMAL") ||
-      !exec("CREATE TABLE IF NOT EXISTS record(key TEXT PRIMARY KEY, value INTEGER NOT NULL)"))
-    return false;
+  for (const char* sql :
+       {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", schema.hasRecord ? "" : kRecordTableSql})
+    if (int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); rc != SQLITE_OK) return failed(rc);
   sqlite3_stmt* q = nullptr;
-  if (sqlite3_prepare_v2(db_, "SELECT key, value FROM record", -1, &q, nullptr) != SQLITE_OK) {
-    why = std::string("notadb:") + sqlite3_errmsg(db_);
-    return false;
-  }
+  if (int rc = sqlite3_prepare_v2(db_, "SELECT key, value FROM record", -1, &q, nullptr); rc != SQLITE_OK)
+    return failed(rc);
+  int rc = ReadRows(q, values_);
+  sqlite3_finalize(q);
+  if (rc != SQLITE_DONE) return failed(rc);
+  if (rc = sqlite3_prepare_v2(db_,
+                              "INSERT INTO record(key, value) VALUES(?1, ?2) "
+                              "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+                              -1, &upsert_, nullptr);
+      rc != SQLITE_OK)
+    return failed(rc);
+  sqlite3_busy_timeout(db_, kBusyMs);
+  return Outcome::Ok;
+}
+
+int SqliteStore::ReadRows(sqlite3_stmt* q, std::map<std::string, std::int64_t, std::less<>>& out) {
   int rc;
   while ((rc = sqlite3_step(q)) == SQLITE_ROW) {
     auto* k = reinterpret_cast<const char*>(sqlite3_column_text(q, 0));
-    if (k) values_[k] = static_cast<int>(sqlite3_column_int64(q, 1));
+    if (!k) continue;
+    // The column is declared INTEGER, but SQLite keeps whatever another
+    // program stored: text, a real, a blob. None of them is a value of ours.
+    if (sqlite3_column_type(q, 1) != SQLITE_INTEGER) {
+      Report(std::string("the record's value of ") + k + " is not an integer; it is ignored");
+      continue;
+    }
+    out[k] = sqlite3_column_int64(q, 1);
   }
-  sqlite3_finalize(q);
-  if (rc != SQLITE_DONE) {
-    why = std::string(rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB ? "notadb:" : "io:") + sqlite3_errmsg(db_);
-    values_.clear();
-    return false;
-  }
-  if (sqlite3_prepare_v2(db_,
-                         "INSERT INTO record(key, value) VALUES(?1, ?2) "
-                         "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
-                         -1, &upsert_, nullptr) != SQLITE_OK) {
-    why = std::string("io:") + sqlite3_errmsg(db_);
-    return false;
-  }
-  return true;
+  return rc;
 }
 
 void SqliteStore::Close() {
@@ -159,13 +179,14 @@ void SqliteStore::Close() {
 
 SqliteStore::~SqliteStore() { Close(); }
 
-int SqliteStore::Get(std::string_view key) {
+std::optional<std::int64_t> SqliteStore::Find(std::string_view key) {
   auto it = values_.find(key);
-  return it == values_.end() ? 0 : it->second;
+  if (it == values_.end()) return std::nullopt;
+  return it->second;
 }
 
-int SqliteStore::Write(std::string_view key, int value) {
-  sqlite3_bind_text(upsert_, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
+int SqliteStore::Write(const std::string& key, std::int64_t value) {
+  sqlite3_bind_text(upsert_, 1, key.data(), int(key.size()), SQLITE_STATIC);
   sqlite3_bind_int64(upsert_, 2, value);
   int rc = sqlite3_step(upsert_);
   sqlite3_reset(upsert_);
@@ -173,28 +194,80 @@ int SqliteStore::Write(std::string_view key, int value) {
   return rc;
 }
 
-void SqliteStore::Set(std::string_view key, int value) {
-  values_[std::string(key)] = value;
-  if (!upsert_) return;
-  int rc = Write(key, value);
-  if (rc != SQLITE_DONE) {
-    unsaved_.insert(std::string(key));
-    // One line per kind of trouble, not one per answer of a level run.
-    if (rc != lastError_)
-      Report("cannot save " + std::string(key) + " = " + std::to_string(value) + " to " + path_ + " (" +
-             sqlite3_errstr(rc) + "); values are kept for this session and saved again once writing works");
-    lastError_ = rc;
-    return;
+int SqliteStore::SavePending() {
+  if (unsaved_.size() == 1) return Write(*unsaved_.begin(), values_[*unsaved_.begin()]);
+  int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  for (auto& k : unsaved_)
+    if ((rc = Write(k, values_[k])) != SQLITE_DONE) break;
+  if (rc == SQLITE_DONE) {
+    int commit = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    rc = commit == SQLITE_OK ? SQLITE_DONE : commit;
   }
-  unsaved_.erase(std::string(key));
-  // Writing works again: save what an earlier failure left only in memory.
-  for (auto it = unsaved_.begin(); it != unsaved_.end();) {
-    if (Write(*it, values_[*it]) != SQLITE_DONE) break;
-    it = unsaved_.erase(it);
-  }
-  if (unsaved_.empty()) lastError_ = 0;
+  if (rc != SQLITE_DONE && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  return rc;
 }
 
-std::vector<std::pair<std::string, int>> SqliteStore::All() { return {values_.begin(), values_.end()}; }
+void SqliteStore::AfterSave(int rc) {
+  if (rc == SQLITE_DONE) {
+    unsaved_.clear();
+    backoff_ = waitTicks_ = 0;
+    if (lastError_) Report("the record " + shown_ + " takes writes again; every value is saved");
+    lastError_ = 0;
+    return;
+  }
+  int primary = rc & 0xff;
+  // A lock held elsewhere is met again next frame, since trying costs
+  // nothing; other trouble is tried less and less often.
+  backoff_ = primary == SQLITE_BUSY || primary == SQLITE_LOCKED ? 0 : std::min(std::max(1, backoff_ * 2), 64);
+  waitTicks_ = backoff_;
+  // One line per kind of trouble, not one per answer of a level run.
+  if (primary != lastError_) {
+    std::string keys;
+    for (auto& k : unsaved_) keys += (keys.empty() ? "" : ", ") + k + " = " + std::to_string(values_[k]);
+    Report("cannot save " + keys + " to " + shown_ + " (" + sqlite3_errstr(rc) +
+           "); values are kept for this session and saved as soon as writing works");
+  }
+  lastError_ = primary;
+}
+
+void SqliteStore::Set(std::string_view key, int value) {
+  std::string k(key);
+  values_[k] = value;
+  if (!upsert_) return;
+  unsaved_.insert(std::move(k));
+  AfterSave(SavePending());
+}
+
+void SqliteStore::Tick() {
+  if (unsaved_.empty()) return;
+  if (waitTicks_ > 0) {
+    --waitTicks_;
+    return;
+  }
+  // No waiting inside a frame: a lock still held is met again next frame.
+  sqlite3_busy_timeout(db_, 0);
+  int rc = SavePending();
+  sqlite3_busy_timeout(db_, kBusyMs);
+  AfterSave(rc);
+}
+
+std::vector<std::string> SqliteStore::Flush(double maxSeconds) {
+  using Clock = std::chrono::steady_clock;
+  const auto deadline =
+      Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(maxSeconds));
+  while (!unsaved_.empty()) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    // SQLite itself waits out a lock, up to the time that is left.
+    sqlite3_busy_timeout(db_, int(std::clamp<long long>(left, 0, 60000)));
+    AfterSave(SavePending());
+    if (unsaved_.empty() || Clock::now() >= deadline) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::min<long long>(20, left)));
+  }
+  if (db_) sqlite3_busy_timeout(db_, kBusyMs);
+  return {unsaved_.begin(), unsaved_.end()};
+}
+
+std::vector<std::pair<std::string, std::int64_t>> SqliteStore::All() { return {values_.begin(), values_.end()}; }
 
 }  // namespace pf

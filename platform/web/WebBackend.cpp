@@ -64,11 +64,23 @@ DamageDef WebBackend::PartsDef() {
 std::vector<InputEvent> WebBackend::PollEvents() {
   std::vector<InputEvent> out;
   float xy[2];
+  // Kinds as page.js numbers them: 0 tap, 1 back, 2 key (its Key in x),
+  // 3 hidden, 4 shown.
   for (int kind; (kind = popquiz_input_next(xy)) >= 0;) {
-    if (kind == 0)
-      out.push_back({InputEvent::Kind::Tap, xy[0], xy[1]});
-    else
-      out.push_back({InputEvent::Kind::Back});
+    InputEvent e;
+    switch (kind) {
+      case 0: e = {InputEvent::Kind::Tap, xy[0], xy[1]}; break;
+      case 1: e.kind = InputEvent::Kind::Back; break;
+      case 2:
+        if (xy[0] < 0 || xy[0] > float(Key::M)) continue;
+        e.kind = InputEvent::Kind::Key;
+        e.key = static_cast<Key>(int(xy[0]));
+        break;
+      case 3: e.kind = InputEvent::Kind::Suspend; break;
+      case 4: e.kind = InputEvent::Kind::Resume; break;
+      default: continue;
+    }
+    out.push_back(e);
   }
   return out;
 }
@@ -106,7 +118,7 @@ bool WebBackend::Covers(const DrawCmd& c, const Rect& r) {
 
 void WebBackend::Present(const DrawList& list) {
   text_.Trim();
-  const float scale = popquiz_canvas_begin();
+  const float scale = popquiz_canvas_begin(list.aspect);
   // A resized canvas starts blank.
   if (scale < 0) damage_.Invalidate();
   const float ppu = std::max(std::fabs(scale), 1e-3f);
@@ -139,5 +151,7 @@ void WebBackend::Present(const DrawList& list) {
 double WebBackend::Now() { return emscripten_get_now() / 1000.0; }
 
 float WebBackend::CanvasAspectOfPage() const { return popquiz_canvas_aspect(); }
+
+bool WebBackend::PageCovered() const { return popquiz_page_covered() != 0; }
 
 }  // namespace pf

@@ -24,6 +24,9 @@ class WebBackend : public Backend {
   double Now() override;
 
   float CanvasAspectOfPage() const;  // width / height of the page's canvas
+  // The page shows a screen of its own in place of the game (a phone held
+  // on its side, say): the game should wait.
+  bool PageCovered() const;
 
  private:
   void Emit(const DrawCmd& c, std::size_t i);  // command i of the list

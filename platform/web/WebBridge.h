@@ -13,14 +13,17 @@ void popquiz_page_start();
 // Drawing: one packed frame (see WebBackend.cpp for the layout), and the
 // texts it refers to by number.
 void popquiz_draw(const std::uint32_t* words, int count);
-// Before a frame: sizes the canvas to its box at the device's pixel ratio and
-// answers the picture's scale (device pixels per canvas pixel), negative when
-// the canvas lost its picture (resized, or its context was restored).
-float popquiz_canvas_begin();
+// Before a frame, with the aspect of its picture: sizes the canvas to its box
+// at the device's pixel ratio and answers the picture's scale (device pixels
+// per canvas pixel), negative when the canvas lost its picture (resized, or
+// its context was restored).
+float popquiz_canvas_begin(float aspect);
 void popquiz_text_define(int id, const char* utf8, int bytes);
 void popquiz_text_forget_all();
 float popquiz_text_width(int id, float px);
 float popquiz_canvas_aspect();
+// Whether the page shows one of its own screens over the game.
+int popquiz_page_covered();
 
 // Input: the next queued event's kind (0 tap, 1 back) and canvas point, or -1.
 int popquiz_input_next(float* xy);
@@ -30,8 +33,13 @@ void popquiz_audio_define(int id, const short* samples, int count, int rate);
 void popquiz_audio_play(int id, int loop);
 void popquiz_audio_volume(float volume);
 
-// Record: "key=value" lines of every stored key, malloc'ed (the caller
-// frees it); one key written through at once.
+// Record: "key=value" lines of every stored key whose value is a decimal
+// integer, malloc'ed (the caller frees it); "key=value" lines written
+// together: 1 written, 0 refused with nothing of them kept, -1 not this
+// tab's to write (another tab plays).
 char* popquiz_store_load();
-void popquiz_store_set(const char* key, int value);
+int popquiz_store_write(const char* lines);
+// Asks for the record; popquiz_record_held() (the entry point's) runs once
+// this tab holds it, and again whenever it takes it back from another tab.
+void popquiz_record_claim();
 }

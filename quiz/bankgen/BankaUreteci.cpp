@@ -1,12 +1,13 @@
 // Turns the question files into the four compiled bank classes, or stops
 // the build with every broken rule.
-// Usage: bankgen OUT_DIR level1.txt … level8.txt
+// Usage: bankgen OUT_DIR level1.txt … level8.txt ratings.txt
 #include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
 #include "quiz/bankgen/Denetci.h"
+#include "quiz/bankgen/Difficulty.h"
 
 namespace {
 
@@ -35,8 +36,8 @@ bool Yaz(const std::string& yol, const std::string& icerik) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 10) {
-    std::cerr << "usage: bankgen OUT_DIR level1.txt ... level8.txt\n";
+  if (argc != 11) {
+    std::cerr << "usage: bankgen OUT_DIR level1.txt ... level8.txt ratings.txt\n";
     return 2;
   }
   banka::Sonuc sonuc;
@@ -51,6 +52,13 @@ int main(int argc, char** argv) {
     banka::DosyaOku(argv[k + 1], ss.str(), k, sonuc);
   }
   banka::BankaDenetle(sonuc);
+  if (std::ifstream ratings(argv[10], std::ios::binary); !ratings) {
+    sonuc.hatalar.push_back(std::string(argv[10]) + ":0: cannot read the file");
+  } else {
+    std::stringstream ss;
+    ss << ratings.rdbuf();
+    banka::CheckDifficulty(argv[10], ss.str(), sonuc.hatalar);
+  }
   if (!sonuc.hatalar.empty()) {
     for (auto& h : sonuc.hatalar) std::cerr << h << "\n";
     std::cerr << sonuc.hatalar.size() << " problem(s) in the question files; fix them and build again\n";

@@ -4,6 +4,8 @@
 #include <set>
 #include <sstream>
 
+#include "quiz/SecenekleriBol.h"
+
 namespace banka {
 
 namespace {
@@ -15,6 +17,25 @@ std::size_t Uzunluk(const std::string& s) {
 }
 
 bool BasliyorMu(const std::string& s, const std::string& p) { return s.rfind(p, 0) == 0; }
+
+// French sets ? ! : ; and the inside of « » off with a narrow no-break space,
+// which also keeps the label from breaking the line there. Returns the first
+// fault in `s`, or nothing.
+std::string FransizBoslugu(const std::string& s) {
+  const std::string dar = "\u202f";
+  auto onunde = [&](std::size_t p) { return p >= dar.size() && s.compare(p - dar.size(), dar.size(), dar) == 0; };
+  for (std::size_t p = 0; p < s.size(); ++p) {
+    const char c = s[p];
+    if ((c == '?' || c == '!' || c == ':' || c == ';') && !onunde(p))
+      return std::string("put a narrow no-break space (U+202F), not a plain or no space, before \"") + c +
+             "\" in French";
+    if (s.compare(p, 2, "«") == 0 && s.compare(p + 2, dar.size(), dar) != 0)
+      return "put a narrow no-break space (U+202F), not a plain or no space, after « in French";
+    if (s.compare(p, 2, "»") == 0 && !onunde(p))
+      return "put a narrow no-break space (U+202F), not a plain or no space, before » in French";
+  }
+  return {};
+}
 
 struct Ornek {
   int indeks;
@@ -56,93 +77,106 @@ class Okuyucu {
     s_.hatalar.push_back(dosya_ + ":" + std::to_string(satir) + ": " + kural);
   }
 
+  // An entry is a header line, then for each language in turn a question
+  // line and an options line.
   void Oku(const std::string& metin) {
     std::istringstream in(metin);
     std::string satir;
-    int no = 0;
-    Giris* g = nullptr;
-    int dil = 0;           // next language expected
-    bool secenek = false;  // next line is an options line
-    auto bitir = [&](int satirNo) {
-      if (g && (dil < 4 || secenek))
-        Hata(satirNo, "entry [" + std::to_string(g->indeks) +
-                          "] is incomplete: " + "it needs tr, en, es and fr, each with a question and options");
-      if (g) GirisDenetle(*g);
-      g = nullptr;
-    };
     while (std::getline(in, satir)) {
-      ++no;
-      if (!satir.empty() && satir.back() == '\r') Hata(no, "CR line ending; save the file with LF line endings");
-      if (satir.find('\t') != std::string::npos) Hata(no, "tab character; use spaces");
-      if (!satir.empty() && satir.back() == ' ') Hata(no, "trailing blank");
-      if (satir.empty() || satir[0] == '#') continue;
-      if (satir[0] == '[') {
-        bitir(no);
-        auto kapa = satir.find(']');
-        int indeks = -1;
-        std::string harf;
-        if (kapa != std::string::npos) {
-          try {
-            indeks = std::stoi(satir.substr(1, kapa - 1));
-          } catch (...) {
-            indeks = -1;
-          }
-          harf = kapa + 2 <= satir.size() ? satir.substr(kapa + 2) : "";
-        }
-        if (indeks < 0 || satir.size() < kapa + 2 || satir[kapa + 1] != ' ') {
-          Hata(no, "entry header must read \"[INDEX] LETTER\", e.g. \"[51] B\"");
-          continue;
-        }
-        s_.girisler.push_back({});
-        g = &s_.girisler.back();
-        g->indeks = indeks;
-        g->harf = harf;
-        g->dosya = dosya_;
-        g->satir = no;
-        dil = 0;
-        secenek = false;
-        int ilk = kLevelBoyu * (level_ - 1);
-        if (indeks < ilk || indeks >= ilk + kLevelBoyu)
-          Hata(no, "index " + std::to_string(indeks) + " does not belong to level " + std::to_string(level_) +
-                       " (indices " + std::to_string(ilk) + " to " + std::to_string(ilk + kLevelBoyu - 1) + ")");
-        if (harf != DogruHarf(indeks))
-          Hata(no, "answer letter of index " + std::to_string(indeks) + " must be " + DogruHarf(indeks) +
-                       " (the letter cycle A, B, C, D restarts with every level)");
-        continue;
-      }
-      if (!g) {
-        Hata(no, "text outside an entry; an entry starts with \"[INDEX] LETTER\"");
-        continue;
-      }
-      if (secenek) {
-        if (!BasliyorMu(satir, "    ") || satir.size() == 4 || satir[4] == ' ') {
-          Hata(no, "options line must be indented by exactly four spaces");
-        } else {
-          g->secenekler[dil] = satir.substr(4);
-          SecenekDenetle(g->secenekler[dil], dil, g->indeks, no);
-        }
-        secenek = false;
-        ++dil;
-        continue;
-      }
-      if (dil >= 4) {
-        Hata(no, "entry [" + std::to_string(g->indeks) + "] has more than four languages");
-        continue;
-      }
-      std::string kod = kDiller[dil];
-      if (!BasliyorMu(satir, kod + "  ") || satir.size() == 4 || satir[4] == ' ') {
-        Hata(no, "expected the " + kod + " question as \"" + kod + "  text\" (languages in the order tr, en, es, fr)");
-        secenek = true;
-        continue;
-      }
-      g->soru[dil] = satir.substr(4);
-      SoruDenetle(g->soru[dil], dil, g->indeks, no);
-      secenek = true;
+      ++no_;
+      if (!LineIsClean(satir)) continue;
+      if (satir[0] == '[')
+        Header(satir);
+      else if (!g_)
+        Hata(no_, "text outside an entry; an entry starts with \"[INDEX] LETTER\"");
+      else if (secenek_)
+        OptionsLine(satir);
+      else
+        QuestionLine(satir);
     }
-    bitir(no);
+    Finish();
   }
 
  private:
+  // Reports what is wrong with any line; false for a line with nothing to read.
+  bool LineIsClean(const std::string& satir) {
+    if (!satir.empty() && satir.back() == '\r') Hata(no_, "CR line ending; save the file with LF line endings");
+    if (satir.find('\t') != std::string::npos) Hata(no_, "tab character; use spaces");
+    if (!satir.empty() && satir.back() == ' ') Hata(no_, "trailing blank");
+    return !satir.empty() && satir[0] != '#';
+  }
+
+  // "[51] B" ends the entry before it and starts a new one.
+  void Header(const std::string& satir) {
+    Finish();
+    auto kapa = satir.find(']');
+    int indeks = -1;
+    std::string harf;
+    if (kapa != std::string::npos) {
+      try {
+        indeks = std::stoi(satir.substr(1, kapa - 1));
+      } catch (...) {
+        indeks = -1;
+      }
+      harf = kapa + 2 <= satir.size() ? satir.substr(kapa + 2) : "";
+    }
+    if (indeks < 0 || satir.size() < kapa + 2 || satir[kapa + 1] != ' ') {
+      Hata(no_, "entry header must read \"[INDEX] LETTER\", e.g. \"[51] B\"");
+      return;
+    }
+    s_.girisler.push_back({});
+    g_ = &s_.girisler.back();
+    g_->indeks = indeks;
+    g_->harf = harf;
+    g_->dosya = dosya_;
+    g_->satir = no_;
+    dil_ = 0;
+    secenek_ = false;
+    int ilk = rules::kSlotsPerLevel * (level_ - 1);
+    if (indeks < ilk || indeks >= ilk + rules::kSlotsPerLevel)
+      Hata(no_, "index " + std::to_string(indeks) + " does not belong to level " + std::to_string(level_) +
+                    " (indices " + std::to_string(ilk) + " to " + std::to_string(ilk + rules::kSlotsPerLevel - 1) +
+                    ")");
+    if (harf != DogruHarf(indeks))
+      Hata(no_, "answer letter of index " + std::to_string(indeks) + " must be " + DogruHarf(indeks) +
+                    " (the letter cycle A, B, C, D restarts with every level)");
+  }
+
+  void OptionsLine(const std::string& satir) {
+    if (!BasliyorMu(satir, "    ") || satir.size() == 4 || satir[4] == ' ') {
+      Hata(no_, "options line must be indented by exactly four spaces");
+    } else {
+      g_->secenekler[dil_] = satir.substr(4);
+      SecenekDenetle(g_->secenekler[dil_], dil_, g_->indeks, no_);
+    }
+    secenek_ = false;
+    ++dil_;
+  }
+
+  void QuestionLine(const std::string& satir) {
+    if (dil_ >= 4) {
+      Hata(no_, "entry [" + std::to_string(g_->indeks) + "] has more than four languages");
+      return;
+    }
+    std::string kod = kDiller[dil_];
+    secenek_ = true;
+    if (!BasliyorMu(satir, kod + "  ") || satir.size() == 4 || satir[4] == ' ') {
+      Hata(no_, "expected the " + kod + " question as \"" + kod + "  text\" (languages in the order tr, en, es, fr)");
+      return;
+    }
+    g_->soru[dil_] = satir.substr(4);
+    SoruDenetle(g_->soru[dil_], dil_, g_->indeks, no_);
+  }
+
+  // Checks the entry being read, if any, as a whole.
+  void Finish() {
+    if (g_ && (dil_ < 4 || secenek_))
+      Hata(no_, "entry [" + std::to_string(g_->indeks) +
+                    "] is incomplete: " + "it needs tr, en, es and fr, each with a question and options");
+    if (g_) GirisDenetle(*g_);
+    g_ = nullptr;
+  }
+
   void SoruDenetle(const std::string& q, int dil, int indeks, int no) {
     std::size_t n = Uzunluk(q);
     if (n < 24 || n > 128) Hata(no, "question is " + std::to_string(n) + " characters; it must be 24 to 128");
@@ -151,18 +185,17 @@ class Okuyucu {
     if (dil == 2 && !BasliyorMu(q, "¿")) Hata(no, "Spanish question must open with ¿");
     if ((dil == 0 || dil == 3) && q.find('\'') != std::string::npos && !OrnekBul(indeks))
       Hata(no, "straight apostrophe; use the typographic apostrophe ’");
+    FransizDenetle(q, dil, indeks, no);
+  }
+
+  void FransizDenetle(const std::string& s, int dil, int indeks, int no) {
+    if (dil != 3 || OrnekBul(indeks)) return;
+    if (auto kural = FransizBoslugu(s); !kural.empty()) Hata(no, kural);
   }
 
   void SecenekDenetle(const std::string& s, int dil, int indeks, int no) {
-    std::vector<std::string> parcalar;
-    std::size_t bas = 0;
-    for (;;) {
-      auto tire = s.find('-', bas);
-      parcalar.push_back(s.substr(bas, tire == std::string::npos ? std::string::npos : tire - bas));
-      if (tire == std::string::npos) break;
-      bas = tire + 1;
-    }
-    if (parcalar.size() != 4) {
+    const std::vector<std::string> parcalar = SecenekleriBol(s);
+    if (parcalar.size() != std::size_t(rules::kOptionCount)) {
       Hata(no, "options string has " + std::to_string(parcalar.size() - 1) +
                    " hyphens; it needs exactly three and no hyphen inside an option");
       return;
@@ -180,6 +213,7 @@ class Okuyucu {
     }
     if ((dil == 0 || dil == 3) && s.find('\'') != std::string::npos && !OrnekBul(indeks))
       Hata(no, "straight apostrophe; use the typographic apostrophe ’");
+    FransizDenetle(s, dil, indeks, no);
   }
 
   void GirisDenetle(const Giris& g) {
@@ -194,11 +228,15 @@ class Okuyucu {
   std::string dosya_;
   int level_;
   Sonuc& s_;
+  int no_ = 0;            // line being read
+  Giris* g_ = nullptr;    // entry being read
+  int dil_ = 0;           // next language expected
+  bool secenek_ = false;  // next line is an options line
 };
 
 }  // namespace
 
-std::string DogruHarf(int indeks) { return std::string(1, "ABCD"[(indeks % kLevelBoyu) % 4]); }
+std::string DogruHarf(int indeks) { return std::string(1, "ABCD"[(indeks % rules::kSlotsPerLevel) % 4]); }
 
 void DosyaOku(const std::string& dosya, const std::string& metin, int level, Sonuc& sonuc) {
   Okuyucu(dosya, level, sonuc).Oku(metin);
@@ -215,10 +253,10 @@ void BankaDenetle(Sonuc& s) {
       s.hatalar.push_back(where + "the same question already stands at index " +
                           std::to_string(sorular[g.soru[1]]->indeks));
   }
-  for (int i = 0; i < kSoruSayisi; ++i)
+  for (int i = 0; i < rules::kBankSize; ++i)
     if (!gorulen.count(i)) {
       s.hatalar.push_back("bank: index " + std::to_string(i) + " is missing; every level file holds " +
-                          std::to_string(kLevelBoyu) + " entries");
+                          std::to_string(rules::kSlotsPerLevel) + " entries");
       break;
     }
 }

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "rules/Rules.h"
+
 // Reads and checks the question files. The checker is the content authors'
 // safety net: every broken rule is reported as "file:line: rule".
 namespace banka {
 
-inline constexpr int kSoruSayisi = 168;
-inline constexpr int kLevelBoyu = 21;
 inline constexpr std::array<const char*, 4> kDiller = {"tr", "en", "es", "fr"};
 
 struct Giris {

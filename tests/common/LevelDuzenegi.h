@@ -6,6 +6,7 @@
 #include "GameSettings.h"
 #include "common/OyunDuzenegi.h"
 #include "platform/Image.h"
+#include "quiz/SecenekleriBol.h"
 #include "quiz/SoruKontrol.h"
 
 // A level run of the English bank, started the way the level button does.

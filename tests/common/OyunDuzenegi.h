@@ -6,20 +6,18 @@
 #include <string>
 
 #include "common/Sahteler.h"
-#include "platform/Engine.h"
-#include "platform/MemoryStore.h"
-#include "platform/headless/Automation.h"
-#include "platform/headless/HeadlessBackend.h"
-#include "scenes/Sahneler.h"
+#include "game/Game.h"
 
-// The whole game on the headless back-end with an in-memory record, stepped
-// by hand one 1/60 s frame at a time.
+// The whole game on the headless back-end with an in-memory record and the
+// tests' own online clients, stepped by hand one 1/60 s frame at a time.
 struct OyunDuzenegi {
   explicit OyunDuzenegi(std::uint32_t seed = 1, std::unique_ptr<pf::Store> s = nullptr)
-      : store(s ? std::move(s) : std::make_unique<pf::MemoryStore>()), engine(Def(seed)), driver(engine, backend) {
-    engine.SetAds(&reklamlar);
-    engine.SetGameServices(&servisler);
-  }
+      : game(Def(seed, std::move(s))),
+        engine(game.engine()),
+        driver(game.driver()),
+        backend(*game.headless()),
+        store(&game.record()),
+        varliklar(game.assets()) {}
 
   // Starts the game as a launch would.
   void Baslat() {
@@ -27,7 +25,7 @@ struct OyunDuzenegi {
     driver.Settle();
     Adim();  // the background loop starts the frame after the first
   }
-  void SahneleriKaydet() { ::SahneleriKaydet(engine, varliklar); }
+  void SahneleriKaydet() { game.Start(); }
   // A player who already picked a language (English unless told otherwise).
   void DilSecilmisBaslat(int dil = 2) {
     store->Set("dil", dil);
@@ -39,7 +37,7 @@ struct OyunDuzenegi {
     pf::Object* o = engine.Find(path);
     ASSERT_NE(o, nullptr) << "no visible object " << path;
     pf::Rect r = o->ScreenRect();
-    engine.InjectTap(r.x + r.w / 2, r.y + r.h / 2);
+    engine.InjectPress(r.x + r.w / 2, r.y + r.h / 2);
     Adim();
   }
   void Geri() {
@@ -53,26 +51,29 @@ struct OyunDuzenegi {
     return driver.Handle(line, done);
   }
 
-  pf::EngineDef Def(std::uint32_t seed) {
-    pf::EngineDef d;
-    d.backend = &backend;
-    d.store = store.get();
+  GameDef Def(std::uint32_t seed, std::unique_ptr<pf::Store> disk) {
+    GameDef d;
+    d.record = std::move(disk);
     d.seed = seed;
     d.seeded = true;
     d.windowAspect = 1.6f;  // a landscape window: the camera must still end up 9:16
+    d.adClient = &reklamlar;
+    d.servicesClient = &servisler;
+    d.assets = &OrtakVarliklar();
     return d;
   }
-
-  SahteReklamlar reklamlar;
-  SahteServisler servisler;
-  pf::HeadlessBackend backend;
-  std::unique_ptr<pf::Store> store;
-  pf::Engine engine;
-  pf::Automation driver;
   // Made once per test program: synthesising the music is the slow part.
   static Varliklar& OrtakVarliklar() {
     static Varliklar v;
     return v;
   }
-  Varliklar& varliklar = OrtakVarliklar();
+
+  SahteReklamlar reklamlar;
+  SahteServisler servisler;
+  Game game;
+  pf::Engine& engine;
+  pf::Automation& driver;
+  pf::HeadlessBackend& backend;
+  pf::Store* store;  // what the game reads: the record, range-checked
+  Varliklar& varliklar;
 };

@@ -6,9 +6,11 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <thread>
 
+#include "common/KayitDosyasi.h"
 #include "common/Surec.h"
 
 namespace fs = std::filesystem;
@@ -50,17 +52,21 @@ const char* kKomutlar[] = {"click OyunModu",
                            "click Reklam",
                            "click Menü"};
 
-TEST(Kill, NothingAcknowledgedIsLostAcrossAHundredKills) {
+// `kilitli`: in about half the rounds another process holds a write
+// transaction on the record while the game plays, and lets go before the
+// kill; every value the game acknowledged meanwhile must then reach the disk
+// within a few frames, with no further write.
+void Oldurmeler(const char* ad, int turlar, bool kilitli) {
   const char* env = std::getenv("POPQUIZ_KILL_SEED");
   const unsigned seed = env && *env ? unsigned(std::strtoul(env, nullptr, 10)) : 1222u;
   std::printf("kill test seed %u (set POPQUIZ_KILL_SEED to replay)\n", seed);
   std::mt19937 r(seed);
-  fs::path dir = fs::temp_directory_path() / ("popquiz-kill-" + std::to_string(getpid()));
+  fs::path dir = fs::temp_directory_path() / ("popquiz-kill-" + std::string(ad) + "-" + std::to_string(getpid()));
   fs::remove_all(dir);
   json onaylanan = json::object();  // the last record the driver answered
   bool ortada = false;              // the kill came while a command was in flight
   int kayip = 0;
-  for (int tur = 0; tur < 100; ++tur) {
+  for (int tur = 0; tur < turlar; ++tur) {
     if (tur > 0) {
       ASSERT_EQ(Butunluk(dir / "record.db"), "ok") << "round " << tur;
     }
@@ -83,10 +89,22 @@ TEST(Kill, NothingAcknowledgedIsLostAcrossAHundredKills) {
       }
     }
     if (tur == 0) p.Sor("click EN");
+    std::unique_ptr<KilitTutan> kilit;
+    if (kilitli && r() % 2 == 0) kilit = std::make_unique<KilitTutan>(dir / "record.db");
     int adim = 1 + int(r() % 25);
     for (int i = 0; i < adim; ++i) {
       p.Sor(kKomutlar[r() % std::size(kKomutlar)]);
       onaylanan = p.Sor("record")["record"];
+    }
+    if (kilit) {
+      EXPECT_TRUE(kilit->tutuyor()) << "round " << tur;
+      kilit->Birak();
+      p.Sor("step 0.05");
+      if (Diskteki(dir / "record.db") != onaylanan) {
+        ++kayip;
+        ADD_FAILURE() << "round " << tur << ": after the lock, the disk has " << Diskteki(dir / "record.db").dump()
+                      << ", the game acknowledged " << onaylanan.dump();
+      }
     }
     ortada = r() % 2 == 0;
     if (ortada) {
@@ -100,5 +118,9 @@ TEST(Kill, NothingAcknowledgedIsLostAcrossAHundredKills) {
   EXPECT_TRUE(p.Sor("click Menü")["ok"] || p.Sor("scene")["ok"]) << "play goes on after the last kill";
   fs::remove_all(dir);
 }
+
+TEST(Kill, NothingAcknowledgedIsLostAcrossAHundredKills) { Oldurmeler("free", 100, false); }
+
+TEST(Kill, NothingAcknowledgedIsLostWhenAnotherProcessLocksTheRecordAtTimes) { Oldurmeler("locked", 60, true); }
 
 }  // namespace

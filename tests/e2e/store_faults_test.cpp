@@ -2,20 +2,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <thread>
 
+#include "common/KayitDosyasi.h"
 #include "common/Surec.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
-
-std::string Oku(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 std::vector<std::string> Satirlar(const fs::path& p) {
   std::vector<std::string> out;
@@ -38,8 +38,9 @@ struct StoreFaults : ::testing::Test {
     fs::remove_all(dir);
   }
   // A player who picked English and played one question.
-  void Oynanmis() {
-    Surec p({"--data-dir", (dir / "data").string(), "--seed", "4"});
+  void Oynanmis() { Oynanmis(dir / "data"); }
+  void Oynanmis(const fs::path& veri) {
+    Surec p({"--data-dir", veri.string(), "--seed", "4"});
     p.Sor("click EN");
     p.Sor("click Market");
     p.Sor("quit");
@@ -92,29 +93,41 @@ TEST_F(StoreFaults, GarbageOrATruncatedRecordIsMovedAsideAndAFreshOneStarted) {
   }
 }
 
+// Also for a path that a file: URI must spell with care, given with a
+// leading "//" and longer than SQLite takes.
 TEST_F(StoreFaults, AReadOnlyDataDirectoryKeepsTheProgressReadableAndTheFileUntouched) {
-  Oynanmis();
-  std::vector<std::string> onek;
-  if (geteuid() == 0) {
-    // Root ignores permissions; play as nobody to meet a read-only directory.
-    fs::remove(dir / "data/record.db-shm");
-    for (auto& e : fs::recursive_directory_iterator(dir)) chown(e.path().c_str(), 65534, 65534);
-    chown(dir.c_str(), 65534, 65534);
-    onek = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+  std::string garip = "data/100% sure? #1 & co";
+  for (int i = 0; i < 5; ++i) garip += "/" + std::string(120, char('k' + i));
+  for (const std::string& alt : {std::string("data"), garip}) {
+    SCOPED_TRACE(alt.size());
+    fs::remove_all(dir);
+    fs::create_directories(dir / "data");
+    const fs::path veri = dir / alt;
+    Oynanmis(veri);
+    std::vector<std::string> onek;
+    if (geteuid() == 0) {
+      // Root ignores permissions; play as nobody to meet a read-only directory.
+      fs::remove(veri / "record.db-shm");
+      for (auto& e : fs::recursive_directory_iterator(dir)) chown(e.path().c_str(), 65534, 65534);
+      chown(dir.c_str(), 65534, 65534);
+      onek = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+    }
+    chmod(veri.c_str(), 0500);
+    std::string once = Oku(veri / "record.db");
+    {
+      Surec p({"--data-dir", "/" + veri.string()}, onek, err.string());
+      EXPECT_EQ(p.Sor("record")["record"]["dil"], 2) << "what was saved before is still there";
+      Oynanabilir(p);
+      p.Sor("quit");
+      p.Bekle();
+    }
+    auto satirlar = Satirlar(err);
+    ASSERT_GE(satirlar.size(), 1u);
+    EXPECT_LE(satirlar.size(), 2u) << "one line per problem, not one per value";
+    EXPECT_NE(satirlar[0].find("its progress is loaded"), std::string::npos) << satirlar[0];
+    EXPECT_EQ(Oku(veri / "record.db"), once);
+    chmod(veri.c_str(), 0700);
   }
-  chmod((dir / "data").c_str(), 0500);
-  std::string once = Oku(dir / "data/record.db");
-  {
-    Surec p({"--data-dir", (dir / "data").string()}, onek, err.string());
-    EXPECT_EQ(p.Sor("record")["record"]["dil"], 2) << "what was saved before is still there";
-    Oynanabilir(p);
-    p.Sor("quit");
-    p.Bekle();
-  }
-  auto satirlar = Satirlar(err);
-  ASSERT_GE(satirlar.size(), 1u);
-  EXPECT_LE(satirlar.size(), 2u) << "one line per problem, not one per value";
-  EXPECT_EQ(Oku(dir / "data/record.db"), once);
 }
 
 TEST_F(StoreFaults, ADirectoryThatCannotExistIsReportedAndTheGameGoesOn) {
@@ -152,11 +165,352 @@ TEST_F(StoreFaults, AFullDiskIsReportedOnceAndTheSessionStaysConsistent) {
     EXPECT_EQ(r["altin"], 100 + 2 * r.value("skor1", 0)) << "the session adds up";
     p.Sor("quit");
     p.Bekle();
-    // One line for the record and at most one for the leaderboard's table.
+    // One line for the record, at most one for the leaderboard's table and,
+    // when the disk filled up during play, one at exit that names the values
+    // still unsaved.
     auto satirlar = Satirlar(err);
     ASSERT_GE(satirlar.size(), 1u);
-    EXPECT_LE(satirlar.size(), 2u) << satirlar.back();
+    int cikista = 0;
+    for (auto& l : satirlar)
+      if (l.find("could not be saved before exit") != std::string::npos) {
+        ++cikista;
+        EXPECT_NE(l.find("altin"), std::string::npos) << l;
+      }
+    EXPECT_EQ(cikista, acilista ? 0 : 1);
+    EXPECT_LE(satirlar.size(), 2u + cikista) << satirlar.back();
     EXPECT_NE(satirlar[0].find(acilista ? "cannot write the record" : "cannot save"), std::string::npos) << satirlar[0];
+  }
+}
+
+// The one line a session reported on stderr matches each expected part.
+void SatirlarBekleneni(const std::vector<std::string>& satirlar, const std::vector<std::string>& beklenen,
+                       const char* ad) {
+  EXPECT_EQ(satirlar.size(), beklenen.size()) << ad << ": " << (satirlar.empty() ? "" : satirlar[0]);
+  for (auto& b : beklenen) {
+    bool var = false;
+    for (auto& l : satirlar) var |= l.find(b) != std::string::npos;
+    EXPECT_TRUE(var) << ad << ": no line says " << b;
+  }
+}
+
+std::vector<fs::path> KotuDosyalar(const fs::path& veri) {
+  std::vector<fs::path> out;
+  for (auto& e : fs::directory_iterator(veri)) {
+    std::string n = e.path().filename().string();
+    if (n.rfind("record.db.bad-", 0) == 0 && !n.ends_with("-wal") && !n.ends_with("-shm")) out.push_back(e.path());
+  }
+  return out;
+}
+
+unsigned Izin(const fs::path& p) {
+  struct stat st {};
+  return ::lstat(p.c_str(), &st) == 0 ? st.st_mode & 0777 : 01000;
+}
+
+const char* kBizimTablo = "CREATE TABLE record(key TEXT PRIMARY KEY, value INTEGER NOT NULL);";
+
+// What a session does to a record another program, a damaged disk or a
+// hostile tester left. Kalici: it is used and keeps the new progress.
+// Kenarda: it is moved aside byte for byte, with its -wal, and a fresh
+// record keeps the new progress. Dokunulmaz: it is refused and left exactly
+// as it was, and the session plays on in memory.
+enum class Sonuc { Kalici, Kenarda, Dokunulmaz };
+
+struct Durum {
+  const char* ad;
+  std::function<void(const fs::path& veri)> hazirla;
+  std::vector<std::string> satirlar;  // a part of each line the session reports
+  Sonuc sonuc;
+  std::string altDizin = "data";
+  std::vector<std::string> onek = {};
+  std::function<void(Surec&, const fs::path& veri)> oyna = nullptr;  // else a language pick and a screen change
+  std::function<void(const fs::path& veri)> sonra = nullptr;
+};
+
+TEST_F(StoreFaults, HostileOrDamagedRecordsAreKeptAsTheyWereAndNeverStopTheGame) {
+  const fs::path d = dir;
+  // A played session cut short, so that its progress is still in the -wal.
+  auto olduruldu = [](const fs::path& veri) {
+    Surec p({"--data-dir", veri.string(), "--seed", "4"});
+    p.Sor("click EN");
+    p.Sor("click Market");
+    p.Oldur();
+    ASSERT_GT(fs::file_size(veri / "record.db-wal"), 0u);
+  };
+  // A database made by another program with `sql`.
+  auto yaz = [](const std::string& sql) {
+    return [sql](const fs::path& veri) { ASSERT_EQ(Sql(veri / "record.db", sql), ""); };
+  };
+  auto kayit = [yaz](const std::string& degerler) {
+    return yaz(std::string(kBizimTablo) + "INSERT INTO record VALUES " + degerler);
+  };
+  // A good record with a named pipe where SQLite looks for a file beside it.
+  auto yanindaBoru = [kayit](const char* ek) {
+    return [kayit, ek](const fs::path& veri) {
+      kayit("('dil', 2)")(veri);
+      ASSERT_EQ(::mkfifo((veri / ("record.db" + std::string(ek))).c_str(), 0600), 0);
+    };
+  };
+  const long long simdi = std::time(nullptr);
+  std::string uzun = "data";
+  for (int i = 0; i < 6; ++i) uzun += "/" + std::string(120, char('a' + i));
+  const std::vector<Durum> durumlar = {
+      {"garbage beside earlier bad files of the same seconds",
+       [simdi](const fs::path& veri) {
+         std::ofstream(veri / "record.db") << std::string(9000, '\x7f');
+         for (long long t = simdi; t < simdi + 4; ++t)
+           std::ofstream(veri / ("record.db.bad-" + std::to_string(t))) << "an earlier bad file";
+       },
+       {"not a valid database"},
+       Sonuc::Kenarda,
+       "data",
+       {},
+       nullptr,
+       [simdi](const fs::path& veri) {
+         for (long long t = simdi; t < simdi + 4; ++t)
+           EXPECT_EQ(Oku(veri / ("record.db.bad-" + std::to_string(t))), "an earlier bad file");
+       }},
+      {"an empty database beside a write-ahead log with the progress",
+       [olduruldu](const fs::path& veri) {
+         olduruldu(veri);
+         fs::resize_file(veri / "record.db", 0);
+       },
+       {"write-ahead log"},
+       Sonuc::Kenarda},
+      {"a named pipe",
+       [](const fs::path& veri) { ASSERT_EQ(::mkfifo((veri / "record.db").c_str(), 0600), 0); },
+       {"named pipe"},
+       Sonuc::Dokunulmaz},
+      {"a link to another file",
+       [d, kayit](const fs::path& veri) {
+         kayit("('dil', 2)")(d);
+         fs::create_symlink(d / "record.db", veri / "record.db");
+       },
+       {"symbolic link"},
+       Sonuc::Dokunulmaz,
+       "data",
+       {},
+       nullptr,
+       [d](const fs::path&) { EXPECT_EQ(Diskteki(d / "record.db"), json::parse(R"({"dil":2})")); }},
+      {"a directory",
+       [](const fs::path& veri) { fs::create_directory(veri / "record.db"); },
+       {"a directory"},
+       Sonuc::Dokunulmaz},
+      {"a named pipe for the write-ahead log",
+       yanindaBoru("-wal"),
+       {"record.db-wal is a named pipe"},
+       Sonuc::Dokunulmaz},
+      {"a named pipe for a rollback journal",
+       yanindaBoru("-journal"),
+       {"record.db-journal is a named pipe"},
+       Sonuc::Dokunulmaz},
+      {"a recursive view named record",
+       yaz("CREATE VIEW record AS WITH RECURSIVE r(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM r) "
+           "SELECT 'altin' AS key, x AS value FROM r"),
+       {"not this game's record (it holds view record)"},
+       Sonuc::Kenarda},
+      {"a trigger that never ends",
+       [kayit](const fs::path& veri) {
+         kayit("('dil', 2), ('altin', 500)")(veri);
+         ASSERT_EQ(Sql(veri / "record.db",
+                       "CREATE TRIGGER spin BEFORE UPDATE ON record BEGIN SELECT count(*) FROM (WITH RECURSIVE "
+                       "r(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM r) SELECT x FROM r); END"),
+                   "");
+       },
+       {"it holds trigger spin"},
+       Sonuc::Kenarda},
+      {"another program's database",
+       yaz("CREATE TABLE photos(id INTEGER PRIMARY KEY, data BLOB); "
+           "INSERT INTO photos(data) VALUES(randomblob(3000))"),
+       {"it holds table photos"},
+       Sonuc::Kenarda},
+      {"a record table of another shape",
+       yaz("CREATE TABLE record(key TEXT, value TEXT, note TEXT); INSERT INTO record VALUES('dil', "
+           "'2', 'x')"),
+       {"it holds table record"},
+       Sonuc::Kenarda},
+      {"a language that is text, beside gold",
+       kayit("('dil', 'EN'), ('altin', 5000)"),
+       {"dil is not an integer"},
+       Sonuc::Kalici,
+       "data",
+       {},
+       nullptr,
+       [](const fs::path& veri) { EXPECT_EQ(Diskteki(veri / "record.db")["altin"], 5000); }},
+      {"a language beyond 32 bits, beside gold",
+       kayit("('dil', 2147483648), ('altin', 5000)"),
+       {"dil = 2147483648"},
+       Sonuc::Kalici,
+       "data",
+       {},
+       nullptr,
+       [](const fs::path& veri) { EXPECT_EQ(Diskteki(veri / "record.db")["altin"], 5000); }},
+      {"gold and a score beyond 32 bits",
+       kayit("('dil', 2), ('altin', 9223372036854775807), ('skor1', 4294967396), ('level', 1), "
+             "('acikLeveller', 1)"),
+       {"altin = 9223372036854775807", "skor1 = 4294967396"},
+       Sonuc::Kalici,
+       "data",
+       {},
+       [](Surec& p, const fs::path&) {
+         p.Sor("click OyunModu");
+         p.Sor("click Leveller");
+         p.Sor("click Level1");
+         // The first right answer writes the gold.
+         for (int i = 0; i < 20; ++i) {
+           p.Sor("click A");
+           p.Sor("step 0.6");
+           if (p.Sor("record")["record"]["altin"] != 9223372036854775807LL) break;
+           p.Sor("click SonrakiSoru");
+         }
+         json r = p.Sor("record")["record"];
+         EXPECT_EQ(r["skor1"], 1) << "a right answer came";
+         EXPECT_EQ(r["altin"], 2147483647) << "gold stops at the top";
+       }},
+      {"missing parents under umask 000",
+       [d](const fs::path&) { fs::remove_all(d / "data"); },
+       {},
+       Sonuc::Kalici,
+       "data/ic/ice",
+       {"sh", "-c", "umask 000; exec \"$0\" \"$@\""},
+       [this, d](Surec& p, const fs::path& veri) {
+         Oynanabilir(p);
+         for (auto k : {d / "data", d / "data/ic", veri}) EXPECT_EQ(Izin(k), 0700u) << k;
+         for (auto k : {"record.db", "record.db-wal", "record.db-shm"}) EXPECT_EQ(Izin(veri / k), 0600u) << k;
+       }},
+      {"a record open to others",
+       [olduruldu](const fs::path& veri) {
+         olduruldu(veri);
+         for (auto k : {"record.db", "record.db-wal", "record.db-shm"}) ::chmod((veri / k).c_str(), 0644);
+       },
+       {},
+       Sonuc::Kalici,
+       "data",
+       {},
+       [this](Surec& p, const fs::path& veri) {
+         EXPECT_EQ(p.Sor("record")["record"]["dil"], 2) << "the progress in the -wal is there";
+         for (auto k : {"record.db", "record.db-wal", "record.db-shm"}) EXPECT_EQ(Izin(veri / k), 0600u) << k;
+         Oynanabilir(p);
+       }},
+      {"a data directory path of over 700 characters", [](const fs::path&) {}, {}, Sonuc::Kalici, uzun},
+  };
+  for (const Durum& c : durumlar) {
+    SCOPED_TRACE(c.ad);
+    fs::remove_all(dir);
+    fs::create_directories(dir / "data");
+    const fs::path veri = dir / c.altDizin;
+    c.hazirla(veri);
+    if (::testing::Test::HasFatalFailure()) return;
+    auto bak = [&](const char* k) { return fs::is_regular_file(veri / k) ? Oku(veri / k) : std::string("-"); };
+    const std::string once = bak("record.db"), onceWal = bak("record.db-wal");
+    json sonKayit;
+    {
+      Surec p({"--data-dir", veri.string(), "--seed", "6"}, c.onek, err.string());
+      if (c.oyna) {
+        c.oyna(p, veri);
+      } else {
+        Oynanabilir(p);
+      }
+      sonKayit = p.Sor("record")["record"];
+      p.Sor("quit");
+      EXPECT_EQ(p.Bekle(), 0);
+    }
+    auto satirlar = Satirlar(err);
+    SatirlarBekleneni(satirlar, c.satirlar, c.ad);
+    auto kotu = KotuDosyalar(veri);
+    if (c.sonuc == Sonuc::Kenarda) {
+      ASSERT_FALSE(satirlar.empty());
+      EXPECT_NE(satirlar[0].find("it was moved to " + veri.string() + "/record.db.bad-"), std::string::npos);
+      int ayni = 0;
+      for (auto& k : kotu)
+        if (Oku(k) == once) {
+          ++ayni;
+          if (onceWal != "-") {
+            EXPECT_EQ(Oku(k.string() + "-wal"), onceWal) << "the -wal moved with it";
+          }
+        }
+      EXPECT_EQ(ayni, 1) << "one bad file holds the record as it was";
+    } else {
+      EXPECT_TRUE(kotu.empty());
+    }
+    if (c.sonuc == Sonuc::Dokunulmaz) {
+      EXPECT_EQ(bak("record.db"), once);
+      EXPECT_EQ(bak("record.db-wal"), onceWal);
+    } else {
+      // SQLite's own path limit keeps the test from reading a very long one.
+      if (veri.string().size() < 400) {
+        EXPECT_EQ(Diskteki(veri / "record.db"), sonKayit) << "every value of the session is on disk";
+      }
+      Surec p({"--data-dir", veri.string()});
+      EXPECT_EQ(p.Sor("record")["record"], sonKayit) << "and the next session finds it";
+    }
+    if (c.sonra) c.sonra(veri);
+  }
+}
+
+TEST_F(StoreFaults, ASecondCopyOnTheSameRecordSaysSoAndLeavesTheFirstPlaying) {
+  const std::string veri = (dir / "data").string();
+  Surec birinci({"--data-dir", veri, "--seed", "1"});
+  EXPECT_TRUE(birinci.Sor("click EN")["ok"]);
+  {
+    Surec ikinci({"--data-dir", veri}, {}, err.string());
+    int durum = ikinci.Bekle();
+    EXPECT_TRUE(WIFEXITED(durum) && WEXITSTATUS(durum) != 0) << durum;
+    auto satirlar = Satirlar(err);
+    ASSERT_EQ(satirlar.size(), 1u);
+    EXPECT_NE(satirlar[0].find("already running with the record in " + veri), std::string::npos) << satirlar[0];
+  }
+  EXPECT_EQ(Diskteki(dir / "data/record.db")["dil"], 2) << "the second copy wrote nothing";
+  Oynanabilir(birinci);
+  birinci.Sor("quit");
+  EXPECT_EQ(birinci.Bekle(), 0);
+  Surec sonraki({"--data-dir", veri});
+  EXPECT_EQ(sonraki.Sor("record")["record"]["dil"], 4) << "once the first has gone, the record is free";
+}
+
+// Another program holds a write transaction on the record while the player
+// earns gold; nothing waits for it, and nothing is lost once it lets go.
+TEST_F(StoreFaults, ALockedRecordIsSavedOnceTheLockIsGone) {
+  Oynanmis();
+  const fs::path db = dir / "data/record.db";
+  for (int kapanis : {0, 1, 2}) {  // released while playing, during the exit's wait, never
+    SCOPED_TRACE(kapanis);
+    Surec p({"--data-dir", (dir / "data").string(), "--seed", "3", "--ads", "never"}, {}, err.string());
+    p.Sor("scene");
+    auto kilit = std::make_unique<KilitTutan>(db);
+    ASSERT_TRUE(kilit->tutuyor());
+    p.Sor("click OyunModu");
+    p.Sor("click Leveller");
+    p.Sor("click Level1");
+    for (int i = 0; i < 6; ++i) {
+      p.Sor(std::string("click ") + "ABCD"[i % 4]);
+      p.Sor("step 0.6");
+      p.Sor("click SonrakiSoru");
+    }
+    json kayit = p.Sor("record")["record"];
+    EXPECT_EQ(kayit["level"], 1);
+    EXPECT_NE(Diskteki(db), kayit) << "nothing could be written yet";
+    if (kapanis == 0) {
+      kilit->Birak();
+      p.Sor("step 0.05");
+      EXPECT_EQ(Diskteki(db), kayit) << "saved with no further write";
+      p.Sor("quit");
+      p.Bekle();
+    } else {
+      p.Gonder("quit");
+      std::this_thread::sleep_for(std::chrono::milliseconds(kapanis == 1 ? 300 : 2600));
+      kilit->Birak();
+      p.Bekle();
+      auto satirlar = Satirlar(err);
+      bool adlandi = false;
+      for (auto& l : satirlar) adlandi |= l.find("could not be saved before exit: ") != std::string::npos;
+      if (kapanis == 1) {
+        EXPECT_EQ(Diskteki(db), kayit) << "saved while the exit waited";
+        EXPECT_FALSE(adlandi);
+      } else {
+        EXPECT_TRUE(adlandi) << "the values the lock kept back are named";
+      }
+    }
   }
 }
 

@@ -8,19 +8,13 @@
 #include <set>
 #include <sstream>
 
+#include "game/Game.h"
 #include "platform/Button.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
-#include "platform/MemoryScoreTable.h"
-#include "platform/MemoryStore.h"
-#include "platform/headless/HeadlessBackend.h"
-#include "platform/sim/Overlay.h"
-#include "platform/sim/SimAds.h"
-#include "platform/sim/SimGameServices.h"
 #include "quiz/SoruKontrol.h"
 #include "quiz/Survival.h"
-#include "scenes/Sahneler.h"
 
 namespace {
 
@@ -42,27 +36,22 @@ struct Olay {
 class Maymun {
  public:
   explicit Maymun(std::uint32_t seed)
-      : engine(Def(seed)),
-        host(engine),
-        ads(engine, host, pf::SimAdsDef{pf::SimAdsDef::Mode::Normal, seed}),
-        services(engine, host, pf::SimServicesDef{}, table) {
-    engine.SetAds(&ads);
-    engine.SetGameServices(&services);
-    SahneleriKaydet(engine, varliklar);
+      : game(Def(seed)),
+        engine(game.engine()),
+        backend(*game.headless()),
+        store(game.kept()),
+        ads(*game.ads()),
+        services(*game.services()) {
+    game.Start();
     Kare();
     Kare();
-  }
-  ~Maymun() {
-    engine.SetAds(nullptr);
-    engine.SetGameServices(nullptr);
   }
 
-  pf::EngineDef Def(std::uint32_t seed) {
-    pf::EngineDef d;
-    d.backend = &backend;
-    d.store = &store;
+  static GameDef Def(std::uint32_t seed) {
+    GameDef d;
     d.seed = seed;
     d.seeded = true;
+    d.ads.seed = seed;
     return d;
   }
   void Kare() {
@@ -168,14 +157,12 @@ class Maymun {
     return bozuk.str();
   }
 
-  pf::HeadlessBackend backend;
-  pf::MemoryStore store;
-  pf::MemoryScoreTable table;
-  pf::Engine engine;
-  pf::OverlayHost host;
-  pf::SimAdClient ads;
-  pf::SimGameServices services;
-  Varliklar varliklar;
+  Game game;
+  pf::Engine& engine;
+  pf::HeadlessBackend& backend;
+  pf::Store& store;  // as kept, so that the checks see what the guard would hide
+  pf::SimAdClient& ads;
+  pf::SimGameServices& services;
   std::map<int, int> enIyi;
   int acikOnce = 0;
 };

@@ -23,6 +23,7 @@ struct AutomationTest : ::testing::Test {
       a.Add<pf::Image>();
       a.Add<pf::Button>().interactable = false;
       a.AddChild("Yazi").Add<pf::Label>("A)4", 30.f);
+      panel.accessibleName = "Question";
       e.CreateRoot("Gizli").SetActive(false);
     });
     engine.scenes().Load(0);
@@ -57,10 +58,19 @@ TEST_F(AutomationTest, TreeListsDrawnObjectsWithTheirWidgets) {
   EXPECT_FALSE(a.contains("label"));
   EXPECT_EQ(t["objects"][2]["label"], "A)4");
   EXPECT_EQ(t["objects"][0]["color"], json::parse("[0.5,0.25,1,1]"));
+  EXPECT_EQ(t["objects"][0]["a11y"], "Question") << "an accessible name where one is set";
+  EXPECT_FALSE(a.contains("a11y"));
+}
+
+TEST_F(AutomationTest, AppHandsOverWhatWasAnnouncedOnce) {
+  engine.app().Announce("Right");
+  engine.app().Announce("Score=1");
+  EXPECT_EQ(Ask("app")["announced"], json::parse(R"(["Right","Score=1"])"));
+  EXPECT_EQ(Ask("app")["announced"], json::array());
 }
 
 TEST_F(AutomationTest, BadCommandsGetAReadableError) {
-  for (const char* line : {"click Gizli", "click", "step abc", "step -1", "frobnicate", ""}) {
+  for (const char* line : {"click Gizli", "click", "step abc", "step -1", "frobnicate", "", "screenshot /tmp/x.bmp"}) {
     json a = Ask(line);
     EXPECT_FALSE(a["ok"]) << line;
     EXPECT_FALSE(a["error"].get<std::string>().empty()) << line;
@@ -78,6 +88,27 @@ TEST_F(AutomationTest, StepMovesTheVirtualClockInSixtiethsOfASecond) {
   bool done = false;
   driver.Handle("quit", done);
   EXPECT_TRUE(done);
+}
+
+// A window's driver: its hook runs before every stepped frame, and the
+// screenshot verb reaches the window's writer with the path as given.
+TEST_F(AutomationTest, AWindowedDriverStepsItsHookAndWritesScreenshotsThroughIt) {
+  int frames = 0;
+  pf::Automation windowed(engine, [&] { ++frames; });
+  std::vector<std::string> asked;
+  windowed.screenshot = [&](const std::string& path) {
+    asked.push_back(path);
+    return path != "/nowhere/x.bmp";
+  };
+  bool done = false;
+  EXPECT_EQ(json::parse(windowed.Handle("step 0.5", done))["ok"], true);
+  EXPECT_EQ(frames, 30);
+  EXPECT_EQ(json::parse(windowed.Handle("screenshot /tmp/a b.bmp", done))["ok"], true);
+  json refused = json::parse(windowed.Handle("screenshot /nowhere/x.bmp", done));
+  EXPECT_EQ(refused["ok"], false);
+  EXPECT_NE(refused["error"].get<std::string>().find("/nowhere/x.bmp"), std::string::npos);
+  EXPECT_EQ(json::parse(windowed.Handle("screenshot", done))["ok"], false);
+  EXPECT_EQ(asked, (std::vector<std::string>{"/tmp/a b.bmp", "/nowhere/x.bmp"}));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/Engine.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
+#include "platform/LabelGroup.h"
 #include "platform/MemoryStore.h"
 #include "platform/headless/HeadlessBackend.h"
 
@@ -159,6 +160,26 @@ TEST_F(EngineTest, WorkPostedFromAnotherThreadRunsAtTheStartOfTheNextFrame) {
   EXPECT_EQ(seen, std::this_thread::get_id());
 }
 
+TEST_F(EngineTest, AFrameHookRunsUntilItsHandleGoesEvenWhenItDropsItselfOrAddsAnother) {
+  std::vector<std::string> runs;
+  pf::FrameHook added;
+  pf::FrameHook self;
+  self = engine.AddFrameHook([&](double) {
+    runs.push_back("self");
+    if (runs.size() == 1) added = engine.AddFrameHook([&](double) { runs.push_back("added"); });
+    if (runs.size() > 2) self.Reset();
+  });
+  {
+    pf::FrameHook scoped = engine.AddFrameHook([&](double) { runs.push_back("scoped"); });
+    Frame();
+  }
+  Frame();
+  Frame();
+  Frame();
+  // A hook added while the hooks run joins them in the same frame.
+  EXPECT_EQ(runs, (std::vector<std::string>{"self", "scoped", "added", "self", "added", "added", "added"}));
+}
+
 TEST_F(EngineTest, LabelsWrapAndShrinkToFitTheirBox) {
   auto& o = engine.CreateRoot("l", {0, 0, 600, 200});
   auto& l = o.Add<pf::Label>(std::string(128, 'x').replace(40, 1, " ").replace(90, 1, " "), 60.f);
@@ -166,6 +187,44 @@ TEST_F(EngineTest, LabelsWrapAndShrinkToFitTheirBox) {
   EXPECT_LT(l.laidSize(), 60.f);
   for (auto& line : l.lines()) EXPECT_LE(backend.Metrics().Width(line, l.laidSize()), 600.f);
   EXPECT_LE(float(l.lines().size()) * backend.Metrics().LineHeight(l.laidSize()), 200.f);
+}
+
+// Labels of one set are drawn at one size, the one the tightest needs, in
+// the frame their texts change; a blank one has no say.
+TEST_F(EngineTest, ALabelGroupLaysItsLabelsOutAtTheLargestSizeAllFit) {
+  auto& o = engine.CreateRoot("g", {0, 0, 1000, 400});
+  auto& group = o.Add<pf::LabelGroup>();
+  std::vector<pf::Label*> labels;
+  for (int i = 0; i < 3; ++i) {
+    labels.push_back(&o.AddChild("l" + std::to_string(i), {0, float(i) * 100, 500, 80}).Add<pf::Label>("", 60.f));
+    labels.back()->wrap = false;
+    group.labels.push_back(labels.back());
+  }
+  labels[0]->SetText("short");
+  labels[1]->SetText(std::string(20, 'm'));
+  Frame();
+  const float tight = labels[1]->FittingSize(500, 80, backend.Metrics());
+  ASSERT_LT(tight, 60.f);
+  EXPECT_EQ(labels[0]->laidSize(), tight);
+  EXPECT_EQ(labels[1]->laidSize(), tight);
+  labels[1]->SetText("");
+  Frame();
+  EXPECT_EQ(labels[0]->laidSize(), 60.f) << "the long text has gone";
+}
+
+TEST(Label, NeverBreaksALineAtANarrowNoBreakSpace) {
+  // French sets "?" and the inside of « » off with U+202F; the mark stays
+  // with its word even where a break at that space would fit the box.
+  pf::EstimatedMetrics m;
+  pf::Label l("", 40.f);
+  l.shrinkToFit = false;
+  const float glyph = m.Width("a", 40.f);
+  l.SetText("aaaa bbbb\u202f?");
+  l.Layout(9.5f * glyph, 400, m);
+  EXPECT_EQ(l.lines(), (std::vector<std::string>{"aaaa", "bbbb\u202f?"}));
+  l.SetText("aaaa «\u202fbb\u202f»");
+  l.Layout(7.5f * glyph, 400, m);
+  EXPECT_EQ(l.lines(), (std::vector<std::string>{"aaaa", "«\u202fbb\u202f»"}));
 }
 
 TEST_F(EngineTest, ListenerVolumeReachesTheBackEnd) {

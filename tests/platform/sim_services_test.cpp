@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
@@ -127,6 +128,23 @@ TEST(SimServices, TheLeaderboardListsTheBoardsNewestScoresAndClosesEitherWay) {
   EXPECT_EQ(rig.services.stats().leaderboardShows, 2);
 }
 
+TEST(SimServices, ADayOfReportsKeepsTheNewestAndCountsTheRest) {
+  Rig rig;
+  pf::Automation driver(rig.engine, rig.backend);
+  pf::AddSimCommands(driver, nullptr, &rig.services);
+  const int n = int(pf::SimGameServices::kKeptReports) + 10;
+  for (int s = 1; s <= n; ++s) rig.services.ReportScore(s, "gold", nullptr);
+  rig.Seconds(0.3);
+  auto stats = rig.services.stats();
+  ASSERT_EQ(stats.reports.size(), pf::SimGameServices::kKeptReports);
+  EXPECT_EQ(stats.reports.front().score, 11);
+  EXPECT_EQ(stats.reports.back().score, n);
+  bool done = false;
+  json answer = json::parse(driver.Handle("services", done));
+  EXPECT_EQ(answer["reportsDropped"], 10);
+  EXPECT_EQ(answer["reports"].size(), pf::SimGameServices::kKeptReports);
+}
+
 TEST(SimServices, BackClosesTheTopOverlayFirstWhenBothClientsHaveOneOpen) {
   Rig rig;
   pf::SimAdClient ads(rig.engine, rig.host, {});
@@ -195,6 +213,58 @@ TEST_F(ScoreTableTest, RowsSurviveReopeningBesideTheRecordsOwnConnection) {
   EXPECT_EQ(Scores(*table, "gold"), (std::vector<std::int64_t>{5, 9}));
   EXPECT_EQ(Scores(*table, "o'brien"), (std::vector<std::int64_t>{-7}));
   EXPECT_EQ(record->Get("altin"), 30);
+  EXPECT_TRUE(reports.empty()) << reports.front();
+}
+
+// What a leaderboard shows of a board, its best and its newest, whatever
+// the table and however long the game has been reporting.
+TEST_F(ScoreTableTest, ABoardKeepsItsBestAndItsNewestRowsInMemoryAndOnDisk) {
+  constexpr std::size_t kept = pf::ScoreTable::kKeptRows;
+  const std::int64_t n = 1000;
+  auto fill = [&](pf::ScoreTable& t) {
+    t.Append("speed", 7);
+    for (std::int64_t s = 1; s <= n; ++s) t.Append("gold", s == 5 ? 1000000 : s);
+  };
+  auto check = [&](pf::ScoreTable& t, const char* which) {
+    std::vector<std::int64_t> gold = Scores(t, "gold");
+    EXPECT_GE(gold.size(), kept + 1) << which;
+    EXPECT_LE(gold.size(), 2 * kept + 1) << which;
+    EXPECT_EQ(gold.front(), 1000000) << which << ": the best stays";
+    EXPECT_EQ(gold.back(), n) << which;
+    EXPECT_EQ(gold[gold.size() - kept], n - std::int64_t(kept) + 1) << which << ": the newest stay, in order";
+    EXPECT_EQ(Scores(t, "speed"), std::vector<std::int64_t>{7}) << which << ": other boards are left alone";
+  };
+  pf::MemoryScoreTable memory;
+  fill(memory);
+  check(memory, "memory");
+  fs::create_directories(dir);
+  std::vector<std::int64_t> shown;
+  {
+    auto table = Open(dir / "record.db");
+    ASSERT_TRUE(table->persistent());
+    fill(*table);
+    check(*table, "sqlite");
+    shown = Scores(*table, "gold");
+  }
+  EXPECT_EQ(Scores(*Open(dir / "record.db"), "gold"), shown) << "the file keeps what the session showed";
+
+  // A file from a game that kept every score: trimmed when it is opened.
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((dir / "old.db").string().c_str(), &db), SQLITE_OK);
+  std::string sql = "BEGIN; CREATE TABLE scores(id INTEGER PRIMARY KEY, board TEXT NOT NULL, score INTEGER NOT NULL);";
+  for (std::int64_t s = 1; s <= n; ++s)
+    sql += "INSERT INTO scores(board, score) VALUES('gold', " + std::to_string(s) + ");";
+  ASSERT_EQ(sqlite3_exec(db, (sql + "COMMIT;").c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+  auto old = Open(dir / "old.db");
+  std::vector<std::int64_t> gold = Scores(*old, "gold");
+  EXPECT_EQ(gold.size(), kept);
+  EXPECT_EQ(gold.front(), n - std::int64_t(kept) + 1) << "the best is among the newest here";
+  sqlite3_stmt* q = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT count(*) FROM scores", -1, &q, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(q), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int64(q, 0), std::int64_t(kept)) << "and on disk";
+  sqlite3_finalize(q);
+  sqlite3_close(db);
   EXPECT_TRUE(reports.empty()) << reports.front();
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/sqlite/RecordFile.h"
 #include "platform/sqlite/SqliteStore.h"
 
 namespace fs = std::filesystem;
@@ -91,6 +92,33 @@ TEST_F(SqliteStoreTest, ADirectoryThatCannotBeMadeLeavesAWorkingSessionStore) {
   EXPECT_EQ(s->Get("altin"), 9);
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_NE(reports[0].find("--data-dir"), std::string::npos);
+}
+
+// The URI names the very file, whatever the path holds, and also when the
+// path starts with "//", which a URI would read as a host.
+TEST_F(SqliteStoreTest, AFileUriNamesAnyAbsolutePathExactly) {
+  for (const char* sub : {"plain", "100% sure? #1 & co", "a;b=c+d@e:f", "t\u00fcrk\u00e7e"}) {
+    fs::create_directories(dir / sub);
+    const std::string file = (dir / sub / "record.db").string();
+    sqlite3* w = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &w), SQLITE_OK);
+    sqlite3_exec(
+        w, "CREATE TABLE record(key TEXT PRIMARY KEY, value INTEGER NOT NULL); INSERT INTO record VALUES('dil', 3)",
+        nullptr, nullptr, nullptr);
+    sqlite3_close(w);
+    for (const std::string& path : {file, "/" + file}) {
+      std::string why, uri = pf::FileUri(path) + "?immutable=1";
+      sqlite3* db = pf::OpenRecordDatabase(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, 0, why);
+      ASSERT_NE(db, nullptr) << uri << ": " << why;
+      sqlite3_stmt* q = nullptr;
+      ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT value FROM record", -1, &q, nullptr), SQLITE_OK) << uri;
+      ASSERT_EQ(sqlite3_step(q), SQLITE_ROW);
+      EXPECT_EQ(sqlite3_column_int(q, 0), 3);
+      EXPECT_STREQ(sqlite3_db_filename(db, "main"), file.c_str()) << uri;
+      sqlite3_finalize(q);
+      sqlite3_close(db);
+    }
+  }
 }
 
 }  // namespace

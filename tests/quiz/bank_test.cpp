@@ -4,19 +4,9 @@
 
 #include "Bankalar.h"
 #include "quiz/BankaSecimi.h"
+#include "quiz/SecenekleriBol.h"
 
 namespace {
-
-std::vector<std::string> Bol(std::string_view s) {
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  for (;;) {
-    auto dash = s.find('-', start);
-    parts.emplace_back(s.substr(start, dash == std::string_view::npos ? std::string_view::npos : dash - start));
-    if (dash == std::string_view::npos) return parts;
-    start = dash + 1;
-  }
-}
 
 std::vector<SoruBankasi> Hepsi() {
   std::vector<SoruBankasi> b;
@@ -29,7 +19,7 @@ TEST(Banka, EveryEntryOfEveryBankIsCompleteAndWellFormed) {
     for (int i = 0; i < 168; ++i) {
       ASSERT_FALSE((*b.Sorular)[i].empty()) << i;
       EXPECT_EQ((*b.Sorular)[i].back(), '?') << i;
-      auto parts = Bol((*b.Cevaplar)[i]);
+      auto parts = SecenekleriBol((*b.Cevaplar)[i]);
       ASSERT_EQ(parts.size(), 4u) << (*b.Cevaplar)[i];
       for (int k = 0; k < 4; ++k) EXPECT_EQ(parts[k].substr(0, 2), std::string(1, char('A' + k)) + ")") << i;
     }

@@ -13,7 +13,7 @@ const char* kIyi =
     "    A)Steven Spielberg-B)George Lucas-C)Ridley Scott-D)Brian De Palma\n"
     "es  ¿Quién dirigió la película Tiburón de 1975?\n"
     "    A)Steven Spielberg-B)George Lucas-C)Ridley Scott-D)Brian De Palma\n"
-    "fr  Qui a réalisé le film Les Dents de la mer?\n"
+    "fr  Qui a réalisé le film Les Dents de la mer\u202f?\n"
     "    A)Steven Spielberg-B)George Lucas-C)Ridley Scott-D)Brian De Palma\n";
 
 std::vector<std::string> Denetle(const std::string& metin) {
@@ -45,6 +45,11 @@ TEST(Denetci, EachBrokenRuleIsNamedWithFileAndLine) {
        "question mark"},
       {"¿Quién", "Quién", "6", "must open with ¿"},
       {"Les Dents", "l'Les Dents", "8", "typographic apostrophe"},
+      {"mer\u202f?", "mer ?", "8", "narrow no-break space (U+202F), not a plain or no space, before \"?\""},
+      {"mer\u202f?", "mer?", "8", "before \"?\""},
+      {"Les Dents de la mer", "«\u202fLes Dents de la mer »", "8", "before »"},
+      {"Les Dents de la mer", "« Les Dents de la mer\u202f»", "8", "after «"},
+      {"la mer\u202f?\n    A)Steven Spielberg", "la mer\u202f?\n    A)Steven Spielberg : Jaws", "9", "before \":\""},
       {"es  ¿", "es ¿", "6", "expected the es question"},
       {"    A)Steven Spielberg-B)George Lucas-C)Ridley Scott-D)Brian De Palma\nfr", "  A)x-B)y-C)z-D)w\nfr", "7",
        "exactly four spaces"},

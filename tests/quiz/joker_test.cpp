@@ -169,13 +169,13 @@ TEST(YetersizAltin, TwoRefusedPressesOneAndAHalfSecondsApartHideAtTheFirstDeadli
 
 TEST(OdulluReklam, OGrantsTwentyGAsksAndAnythingElseDoesNothing) {
   LevelDuzenegi o(1, 7);
-  o.sk().OdulluReklam("o");
+  o.sk().OdulluReklam(RewardedAdvert::Grant);
   EXPECT_EQ(o.store->Get("altin"), 27);
   EXPECT_EQ(o.Yazi("Altin"), "27");
-  o.sk().OdulluReklam("x");
+  o.sk().OdulluReklam(static_cast<RewardedAdvert>(7));  // no such request
   EXPECT_EQ(o.store->Get("altin"), 27);
   for (auto& r : o.reklamlar.odulluler) r->hazir = false;
-  o.sk().OdulluReklam("g");
+  o.sk().OdulluReklam(RewardedAdvert::Show);
   EXPECT_EQ(o.reklamlar.odulluler.at(0)->gosterim, 0);
   EXPECT_TRUE(o.servisler.raporlar.empty());
 }

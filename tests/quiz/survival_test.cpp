@@ -3,6 +3,7 @@
 #include "Bankalar.h"
 #include "common/OyunDuzenegi.h"
 #include "platform/Image.h"
+#include "platform/MemoryStore.h"
 #include "quiz/Survival.h"
 
 namespace {
@@ -75,6 +76,28 @@ TEST(Survival, AWrongFirstAnswerEndsTheRunAndStopsTheClock) {
   EXPECT_EQ(o.store->Get("altin"), 33) << "survival earns and stores nothing";
 }
 
+// A phone call, or any time the game is put away, is no time of the run's:
+// the clock and the next question wait and go on from where they stood.
+TEST(Survival, APhoneCallNeitherEndsNorShortensTheRun) {
+  SurvivalDuzenegi o;
+  o.Adim(10);
+  o.Cevapla(o.Dogru());
+  const float zaman = o.s().zaman;
+  const std::string saat = o.Yazi("Zaman");
+  EXPECT_EQ(o.Komut("suspend"), R"({"ok":true})");
+  o.Adim(300);
+  EXPECT_FALSE(o.s().bitti()) << "five minutes away are more than the clock holds";
+  EXPECT_EQ(o.s().zaman, zaman);
+  EXPECT_EQ(o.Yazi("Zaman"), saat);
+  EXPECT_FALSE(o.s().oyunAktif) << "the next question is still due";
+  EXPECT_TRUE(o.backend.paused()) << "and the music holds";
+  EXPECT_EQ(o.Komut("resume"), R"({"ok":true})");
+  EXPECT_FALSE(o.backend.paused());
+  o.Adim(0.5);
+  EXPECT_TRUE(o.s().oyunAktif);
+  EXPECT_NEAR(o.s().zaman, zaman - 0.5f - 1.f / 60, 0.02f);
+}
+
 TEST(Survival, TimeOutShowsTheFinishPanelAndTheClockNeverGoesBelowZero) {
   SurvivalDuzenegi o;
   o.Cevapla(o.Dogru());  // a pending next question when time runs out
@@ -109,15 +132,21 @@ TEST(Survival, AfterTheLastOfOneHundredAndSixtyOneAnswersTheFinishPanel) {
 }
 
 TEST(Survival, DrawsStayBelowOneHundredAndSixtyTwo) {
-  pf::HeadlessBackend b;
-  pf::MemoryStore m;
-  pf::EngineDef d;
-  d.backend = &b;
-  d.store = &m;
-  d.seeded = true;
-  pf::Engine e(d);
+  // Whole runs of right answers, the run started anew after each: enough
+  // draws that the top index turns up, and never one past it.
+  SurvivalDuzenegi o;
   int enBuyuk = 0;
-  for (int i = 0; i < 20000; ++i) enBuyuk = std::max(enBuyuk, e.random().Range(0, Survival::kCekilisUstSiniri));
+  for (int run = 0; run < 16; ++run) {
+    while (!o.s().bitti()) {
+      ASSERT_LT(o.s().kacinciSoru, rules::kSurvivalDraws);
+      enBuyuk = std::max(enBuyuk, o.s().kacinciSoru);
+      o.s().zaman = 60;
+      o.Cevapla(o.Dogru());
+      o.Adim(0.5);
+    }
+    o.engine.scenes().Load(4);
+    o.Adim();
+  }
   EXPECT_EQ(enBuyuk, 161);
 }
 

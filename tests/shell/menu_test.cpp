@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "common/OyunDuzenegi.h"
 #include "platform/AudioSource.h"
+#include "platform/Image.h"
 #include "platform/Label.h"
+#include "quiz/SoruKontrol.h"
 #include "shell/MenuKontrol.h"
 
 namespace {
@@ -28,7 +33,7 @@ TEST(MenuKontrol, ALanguagePickNeverResetsTheGold) {
   EXPECT_EQ(o.store->Get("altin"), 7);
 }
 
-TEST(MenuKontrol, BackAtFirstLaunchReturnsToTheLanguageScreenWithFreshGold) {
+TEST(MenuKontrol, BackAtFirstLaunchReturnsToTheLanguageScreenAndKeepsTheGold) {
   OyunDuzenegi o;
   o.Baslat();
   o.store->Set("altin", 3);
@@ -36,12 +41,18 @@ TEST(MenuKontrol, BackAtFirstLaunchReturnsToTheLanguageScreenWithFreshGold) {
   EXPECT_EQ(o.Sahne(), 0);
   o.Adim();
   EXPECT_EQ(o.Sahne(), 5);
-  EXPECT_EQ(o.store->Get("altin"), 100);
+  EXPECT_EQ(o.store->Get("altin"), 3) << "the welcome gold is only for a record without gold";
 }
 
 struct GeriDurumu {
   int from, to;
 };
+// "FromLevelRunToLevelSelect"
+std::string CaseName(const ::testing::TestParamInfo<GeriDurumu>& info) {
+  static const char* const screens[] = {"MainMenu", "GameMode",  "LevelSelect", "LevelRun",
+                                        "Survival", "Languages", "Market"};
+  return std::string("From") + screens[info.param.from] + "To" + screens[info.param.to];
+}
 class BackKey : public ::testing::TestWithParam<GeriDurumu> {};
 
 TEST_P(BackKey, LeadsEachScreenToItsParent) {
@@ -57,7 +68,8 @@ TEST_P(BackKey, LeadsEachScreenToItsParent) {
 
 INSTANTIATE_TEST_SUITE_P(Table, BackKey,
                          ::testing::Values(GeriDurumu{0, 0}, GeriDurumu{1, 0}, GeriDurumu{2, 1}, GeriDurumu{3, 2},
-                                           GeriDurumu{4, 1}, GeriDurumu{5, 0}, GeriDurumu{6, 0}));
+                                           GeriDurumu{4, 1}, GeriDurumu{5, 0}, GeriDurumu{6, 0}),
+                         CaseName);
 
 TEST(MenuKontrol, ButtonsLoadTheirScreens) {
   OyunDuzenegi o;
@@ -84,16 +96,24 @@ TEST(MenuKontrol, LevelButtonStoresTheLevelBeforeTheRunStarts) {
 
 TEST(MenuKontrol, TekrarStartsTheCurrentScreenAnew) {
   OyunDuzenegi o;
+  o.store->Set("level", 1);
   o.DilSecilmisBaslat();
   o.engine.scenes().Load(3);
   o.Adim();
-  pf::Object* before = o.Bul("Menü");
-  o.engine.FindWithTag("Music");  // the keepers must not count as the scene
+  // Leave a mark on the run: one answer, and its panel up.
+  o.Tikla("SoruSistem/A");
+  o.Adim(0.5);
+  ASSERT_EQ(o.Bul("SoruKontrol")->Get<SoruKontrol>()->kacSoruSorduk, 1);
+  const std::vector<pf::Object*> keepers = o.engine.FindWithTag("Music");
+  ASSERT_EQ(keepers.size(), 1u);
   o.Bul("MenuKontrol")->Get<MenuKontrol>()->Tekrar();
   o.Adim();
   EXPECT_EQ(o.Sahne(), 3);
   EXPECT_NE(o.Bul("Menü"), nullptr);
-  (void)before;
+  EXPECT_EQ(o.Bul("SoruKontrol")->Get<SoruKontrol>()->kacSoruSorduk, 0) << "a fresh run";
+  EXPECT_EQ(o.Bul("DoğruPanel"), nullptr);
+  EXPECT_EQ(o.Bul("YanlısPanel"), nullptr);
+  EXPECT_EQ(o.engine.FindWithTag("Music"), keepers) << "the keepers are not part of the scene";
 }
 
 TEST(MenuKontrol, QuitAndMoreGamesActFirstAndThenClick) {
@@ -107,6 +127,49 @@ TEST(MenuKontrol, QuitAndMoreGamesActFirstAndThenClick) {
   o.Tikla("Quit");
   EXPECT_TRUE(o.engine.app().quitRequested());
   EXPECT_EQ(o.engine.audio().TakePlayed(), std::vector<std::string>{"tik"});
+}
+
+// A browser tab cannot close itself: there the menu has no Quit, and its
+// rows keep one even spacing, with no hole where Quit stood.
+TEST(MenuKontrol, WhereTheGameCannotQuitTheMenuHasNoQuitAndNoGap) {
+  for (bool canQuit : {true, false}) {
+    OyunDuzenegi o;
+    o.engine.app().canQuit = canQuit;
+    o.DilSecilmisBaslat();
+    ASSERT_EQ(o.Sahne(), 0);
+    EXPECT_EQ(o.Bul("Quit") != nullptr, canQuit);
+    std::vector<std::string> rows = {"OyunModu", "Market", "Diller", "MoreGames"};
+    if (canQuit) rows.push_back("Quit");
+    rows.push_back("Leaderboard");
+    std::vector<float> gaps;
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+      ASSERT_NE(o.Bul(rows[i - 1]), nullptr) << rows[i - 1];
+      ASSERT_NE(o.Bul(rows[i]), nullptr) << rows[i];
+      const pf::Rect a = o.Bul(rows[i - 1])->ScreenRect(), b = o.Bul(rows[i])->ScreenRect();
+      gaps.push_back(b.y - (a.y + a.h));
+    }
+    for (float g : gaps) EXPECT_FLOAT_EQ(g, gaps.front()) << "canQuit " << canQuit;
+    const pf::Rect last = o.Bul("Leaderboard")->ScreenRect();
+    EXPECT_LE(last.y + last.h, 1920.f - 100.f) << "canQuit " << canQuit;
+  }
+}
+
+// The balance is on the menu where the player decides what to do with
+// it, with the coin the level run shows, and it follows every change.
+TEST(AnaMenu, ShowsTheGoldWithTheLevelRunsCoin) {
+  OyunDuzenegi o;
+  o.store->Set("altin", 57);
+  o.DilSecilmisBaslat();
+  EXPECT_EQ(o.Bul("Altin")->Get<pf::Label>()->text(), "57");
+  const pf::Sprite* coin = o.Bul("Kasa/Sikke")->Get<pf::Image>()->sprite;
+  EXPECT_EQ(coin, &o.varliklar.altin);
+  o.store->Set("altin", 80);
+  o.Adim();
+  EXPECT_EQ(o.Bul("Altin")->Get<pf::Label>()->text(), "80");
+  o.store->Set("level", 1);
+  o.engine.scenes().Load(3);
+  o.Adim();
+  EXPECT_EQ(o.Bul("Kasa/Sikke")->Get<pf::Image>()->sprite, coin);
 }
 
 }  // namespace

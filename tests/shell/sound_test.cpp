@@ -2,6 +2,7 @@
 
 #include "common/OyunDuzenegi.h"
 #include "platform/AudioSource.h"
+#include "platform/Letterbox.h"
 #include "shell/DontDestroy.h"
 
 namespace {
@@ -70,7 +71,7 @@ TEST(Kalici, TwoBearersInOneSceneWithoutASurvivorBothGo) {
 }
 
 TEST(Kamera, EveryScreenIsNineBySixteenWhateverTheWindow) {
-  OyunDuzenegi o;
+  OyunDuzenegi o;  // its window is landscape, 1.6 wide for 1 high
   o.store->Set("level", 1);
   o.DilSecilmisBaslat();
   for (int sahne : {0, 1, 2, 3, 4, 5, 6}) {
@@ -78,6 +79,12 @@ TEST(Kamera, EveryScreenIsNineBySixteenWhateverTheWindow) {
     o.Adim();
     ASSERT_NE(o.engine.MainCamera(), nullptr);
     EXPECT_FLOAT_EQ(o.engine.MainCamera()->aspect, 0.5625f) << sahne;
+    // What a 1600x1000 window would show: a 9:16 picture, full height,
+    // centred, the canvas filling it.
+    pf::Letterbox box = pf::Letterbox::Fit(1600, 1000, o.backend.pictureAspect());
+    EXPECT_EQ(box.picture, (pf::Rect{518.75f, 0, 562.5f, 1000})) << sahne;
+    EXPECT_FLOAT_EQ(box.x, box.picture.x) << sahne;
+    EXPECT_FLOAT_EQ(box.scale * pf::kCanvasW, box.picture.w) << sahne;
   }
 }
 

@@ -2,10 +2,7 @@
 // drawn: a first launch, a level to its end, a reload that keeps the record,
 // and a survival run to its end.
 import assert from 'node:assert/strict';
-import { test } from 'node:test';
-import { Game, PHONE, siteAndBrowser, sleep } from './harness.mjs';
-
-const shared = siteAndBrowser();
+import { Game, engines, englishMenu, sleep } from './harness.mjs';
 
 // Answers "A" (whatever is right: any answers end a run), takes the next
 // question and closes adverts, until one of `ends` shows; returns its name.
@@ -45,83 +42,75 @@ async function closeAdverts(game, timeout = 20000) {
   }
 }
 
-async function pickEnglish(game) {
-  await game.tap('EN');
-  await game.until((t) => t.scene === 0 && t.objects.some((o) => o.label === 'Play'), 'the English menu');
-}
+engines('play', (env) => {
+  env.test('a first launch asks for the language, then shows the menu in it', { timeout: 60000 }, async () => {
+    const game = await env.open();
+    assert.equal((await game.until((t) => t.scene === 5 && t, 'the language screen')).scene, 5);
+    assert.ok(await game.find('FR'), 'all four languages are offered');
+    await game.shot('language');
 
-test('a first launch asks for the language, then shows the menu in it', { timeout: 60000 }, async () => {
-  const context = await shared.browser.newContext(PHONE);
-  const game = await Game.open(context, shared.site.url);
-  assert.equal((await game.until((t) => t.scene === 5 && t, 'the language screen')).scene, 5);
-  assert.ok(await game.find('FR'), 'all four languages are offered');
-  await game.shot('language');
+    // Drawn at the device's pixel ratio, so the text is sharp.
+    const canvas = await game.tab.evaluate(() => {
+      const c = document.querySelector('canvas');
+      return { w: c.width, h: c.height, cw: c.clientWidth, ch: c.clientHeight, dpr: devicePixelRatio };
+    });
+    assert.equal(canvas.w, Math.round(canvas.cw * canvas.dpr));
+    assert.equal(canvas.h, Math.round(canvas.ch * canvas.dpr));
 
-  // Drawn at the device's pixel ratio, so the text is sharp.
-  const canvas = await game.page.evaluate(() => {
-    const c = document.querySelector('canvas');
-    return { w: c.width, h: c.height, cw: c.clientWidth, ch: c.clientHeight, dpr: devicePixelRatio };
+    await englishMenu(game);
+    assert.deepEqual(await game.record(), { altin: 100, dil: 2 });
+    // A page cannot close its own tab, so the menu offers no Quit.
+    assert.equal(await game.find('Quit'), null);
+    await game.shot('menu');
+
+    // The driver only answers in the browser: time and taps are the page's own.
+    for (const line of ['step 5', 'click OyunModu', 'back', 'quit']) {
+      const answer = await game.command(line);
+      assert.equal(answer.ok, false, line);
+    }
+    assert.equal(await game.scene(), 0);
+    await game.assertClean();
   });
-  assert.equal(canvas.w, Math.round(canvas.cw * canvas.dpr));
-  assert.equal(canvas.h, Math.round(canvas.ch * canvas.dpr));
 
-  await pickEnglish(game);
-  assert.deepEqual(await game.record(), { altin: 100, dil: 2 });
-  await game.shot('menu');
+  env.test('a level runs to its finish panel, and a reload keeps the gold and the best score', { timeout: 240000 }, async () => {
+    const game = await env.open();
+    await englishMenu(game);
+    await game.tap('OyunModu');
+    await game.tap('Leveller');
+    await game.tap('Level1');
+    await game.waitFor('SoruSistem/A');
+    await game.shot('level-question');
 
-  // The driver only answers in the browser: time and taps are the page's own.
-  for (const line of ['step 5', 'click OyunModu', 'back', 'quit']) {
-    const answer = await game.command(line);
-    assert.equal(answer.ok, false, line);
-  }
-  assert.equal(await game.scene(), 0);
-  assert.deepEqual(game.problems, []);
-  await context.close();
-});
+    assert.equal(await playUntil(game, 'SoruSistem/A', ['BittiPanel'], 200000), 'BittiPanel');
+    await game.shot('level-finished');
+    const kept = await game.record();
+    assert.equal(kept.level, 1);
+    assert.ok(kept.skor1 >= 0 && kept.skor1 <= 20, `a best score out of 20: ${kept.skor1}`);
+    assert.equal(typeof kept.altin, 'number');
+    const stored = await game.tab.evaluate(() => localStorage.getItem('popquiz.altin'));
+    assert.equal(stored, String(kept.altin), 'written through at once');
 
-test('a level runs to its finish panel, and a reload keeps the gold and the best score', { timeout: 240000 }, async () => {
-  const context = await shared.browser.newContext(PHONE);
-  const game = await Game.open(context, shared.site.url);
-  await pickEnglish(game);
-  await game.tap('OyunModu');
-  await game.tap('Leveller');
-  await game.tap('Level1');
-  await game.waitFor('SoruSistem/A');
-  await game.shot('level-question');
+    await game.reload();
+    assert.deepEqual(await game.record(), kept);
+    // No language question the second time, and the gold shows on the menu.
+    assert.equal((await game.until((t) => t.scene === 0 && t, 'the menu')).scene, 0);
+    await game.assertClean();
+  });
 
-  assert.equal(await playUntil(game, 'SoruSistem/A', ['BittiPanel'], 200000), 'BittiPanel');
-  await game.shot('level-finished');
-  const kept = await game.record();
-  assert.equal(kept.level, 1);
-  assert.ok(kept.skor1 >= 0 && kept.skor1 <= 20, `a best score out of 20: ${kept.skor1}`);
-  assert.equal(typeof kept.altin, 'number');
-  const stored = await game.page.evaluate(() => localStorage.getItem('popquiz.altin'));
-  assert.equal(stored, String(kept.altin), 'written through at once');
+  env.test('a survival run goes on until a wrong answer or the clock ends it', { timeout: 180000 }, async () => {
+    const game = await env.open();
+    await englishMenu(game);
+    await game.tap('OyunModu');
+    await game.tap('Survival');
+    await game.waitFor('SoruPanel/A');
+    await game.shot('survival-question');
 
-  await game.page.reload();
-  await game.ready();
-  assert.deepEqual(await game.record(), kept);
-  // No language question the second time, and the gold shows on the menu.
-  assert.equal((await game.until((t) => t.scene === 0 && t, 'the menu')).scene, 0);
-  assert.deepEqual(game.problems, []);
-  await context.close();
-});
-
-test('a survival run goes on until a wrong answer or the clock ends it', { timeout: 180000 }, async () => {
-  const context = await shared.browser.newContext(PHONE);
-  const game = await Game.open(context, shared.site.url);
-  await pickEnglish(game);
-  await game.tap('OyunModu');
-  await game.tap('Survival');
-  await game.waitFor('SoruPanel/A');
-  await game.shot('survival-question');
-
-  const end = await playUntil(game, 'SoruPanel/A', ['YanlışPanel', 'BittiPanel'], 150000);
-  assert.ok(['YanlışPanel', 'BittiPanel'].includes(end));
-  await closeAdverts(game);  // a wrong answer may bring one over the panel
-  assert.ok(await game.find(end));
-  await game.shot('survival-over');
-  assert.equal(await game.scene(), 4);
-  assert.deepEqual(game.problems, []);
-  await context.close();
+    const end = await playUntil(game, 'SoruPanel/A', ['YanlışPanel', 'BittiPanel'], 150000);
+    assert.ok(['YanlışPanel', 'BittiPanel'].includes(end));
+    await closeAdverts(game);  // a wrong answer may bring one over the panel
+    assert.ok(await game.find(end));
+    await game.shot('survival-over');
+    assert.equal(await game.scene(), 4);
+    await game.assertClean();
+  });
 });

@@ -4,12 +4,13 @@
 //    worker fetches them all), as the site server sends them (gzip-compressed
 //    except the already compressed PNGs); budget 300 KB
 //  - time from navigation to the first drawn frame on localhost, the median
-//    of several cold visits at a phone's size in Chromium; budget 400 ms
+//    of several cold visits at a phone's size, in each engine (Chromium,
+//    Firefox, WebKit; POPQUIZ_ENGINES narrows them); budget 400 ms
 // Usage: node tools/web/budget.mjs [--runs N]
 import { readdirSync, readFileSync, statSync } from 'node:fs';
 import { extname, join, relative } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { PHONE, launchChromium } from './chromium.mjs';
+import { PHONE, enginesWanted, launch } from './browsers.mjs';
 import { createSiteServer, gzip } from './serve.mjs';
 
 const SITE = fileURLToPath(new URL('../../build/web/site', import.meta.url));
@@ -47,23 +48,38 @@ console.log(`${'first visit'.padEnd(26)} ${String(raw).padStart(8)} ${String(wir
 const server = createSiteServer(SITE);
 await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
 const url = `http://127.0.0.1:${server.address().port}/`;
-const browser = await launchChromium();
-const times = [];
+const verdicts = [];
 try {
-  for (let i = 0; i < runs; i++) {
-    const context = await browser.newContext(PHONE);  // cold: no cache, no service worker
-    const page = await context.newPage();
-    await page.goto(url);
-    await page.waitForFunction(() => window.popquizFirstFrame, null, { timeout: 15000 });
-    times.push(await page.evaluate(() => window.popquizFirstFrame));
-    await context.close();
+  for (const engine of enginesWanted()) {
+    const browser = await launch(engine);
+    const times = [];
+    try {
+      for (let i = 0; i < runs; i++) {
+        const session = await browser.session(PHONE);  // cold: no cache, no service worker
+        try {
+          const tab = await session.tab();
+          await tab.goto(url);
+          const deadline = Date.now() + 15000;
+          let t;
+          while (!(t = await tab.evaluate(() => window.popquizFirstFrame))) {
+            if (Date.now() > deadline) throw new Error(`${engine}: no first frame within 15 s`);
+            await new Promise((ok) => setTimeout(ok, 20));
+          }
+          times.push(t);
+        } finally {
+          await session.close();
+        }
+      }
+    } finally {
+      await browser.close();
+    }
+    times.sort((a, b) => a - b);
+    const median = times[Math.floor(times.length / 2)];
+    console.log(`${engine.padEnd(8)} first frame over ${runs} cold visits: median ${median.toFixed(0)} ms of ${FRAME_BUDGET_MS} ms` +
+      ` (fastest ${times[0].toFixed(0)}, slowest ${times[times.length - 1].toFixed(0)})`);
+    verdicts.push(`${engine} ${median <= FRAME_BUDGET_MS ? 'within' : 'OVER'}`);
   }
 } finally {
-  await browser.close();
   server.close();
 }
-times.sort((a, b) => a - b);
-const median = times[Math.floor(times.length / 2)];
-console.log(`first frame over ${runs} cold visits: median ${median.toFixed(0)} ms of ${FRAME_BUDGET_MS} ms` +
-  ` (fastest ${times[0].toFixed(0)}, slowest ${times[times.length - 1].toFixed(0)})`);
-console.log(`budgets: bytes ${wire <= BYTES_BUDGET ? 'within' : 'OVER'}, first frame ${median <= FRAME_BUDGET_MS ? 'within' : 'OVER'}`);
+console.log(`budgets: bytes ${wire <= BYTES_BUDGET ? 'within' : 'OVER'}, first frame ${verdicts.join(', ')}`);

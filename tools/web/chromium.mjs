@@ -1,12 +1,14 @@
-// Debian's Chromium as the browser tests and the benchmark run it: at a
-// phone's size, with nothing of its own going to the network.
+// Debian's Chromium through playwright-core: a phone with touch, and the
+// DevTools protocol for what only Chromium can tell (installability).
 import { execFileSync } from 'node:child_process';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import { chromium } from 'playwright-core';
-
-export const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+import { PageTab } from './pagetab.mjs';
 
 // Playwright adds --no-sandbox itself, which Chromium needs as root.
-export const CHROMIUM_ARGS = [
+const ARGS = [
   '--disable-background-networking',
   '--disable-component-update',
   '--disable-sync',
@@ -27,6 +29,51 @@ export function chromiumPath() {
   throw new Error('no Chromium on PATH; install the Debian package chromium or set POPQUIZ_CHROMIUM');
 }
 
-export function launchChromium() {
-  return chromium.launch({ executablePath: chromiumPath(), args: CHROMIUM_ARGS });
+class Tab extends PageTab {
+  constructor(context, page) {
+    super(page);
+    this.context = context;
+  }
+  tap(x, y) { return this.page.touchscreen.tap(x, y); }
+  resize(width, height) { return this.page.setViewportSize({ width, height }); }
+  beforeLoad(fn) { return this.page.addInitScript(fn); }
+  async cdp(method, params = {}) {
+    const session = await this.context.newCDPSession(this.page);
+    try {
+      return await session.send(method, params);
+    } finally {
+      await session.detach();
+    }
+  }
+}
+
+class Session {
+  constructor(context, dir) {
+    this.context = context;
+    this.dir = dir;
+  }
+  async tab() { return new Tab(this.context, await this.context.newPage()); }
+  async close() {
+    await this.context.close();
+    if (this.dir) rmSync(this.dir, { recursive: true, force: true });
+  }
+}
+
+export async function launch() {
+  const browser = await chromium.launch({ executablePath: chromiumPath(), args: ARGS });
+  return {
+    engine: 'chromium',
+    touch: true,
+    // A profile kept on disk ({ onDisk: true }) is a browser of its own: the
+    // usual fresh profile is an incognito one, which Chromium will not
+    // install an app from.
+    async session({ width, height, scale }, { onDisk = false } = {}) {
+      const options = { viewport: { width, height }, deviceScaleFactor: scale, isMobile: true, hasTouch: true };
+      if (!onDisk) return new Session(await browser.newContext(options));
+      const dir = mkdtempSync(join(tmpdir(), 'popquiz-chromium-'));
+      const context = await chromium.launchPersistentContext(dir, { ...options, executablePath: chromiumPath(), args: ARGS });
+      return new Session(context, dir);
+    },
+    close: () => browser.close(),
+  };
 }

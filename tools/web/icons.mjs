@@ -32,7 +32,9 @@ function segment(px, py, ax, ay, bx, by, half) {
   return Math.hypot(px - ax - t * dx, py - ay - t * dy) - half;
 }
 
-function draw(size, fullBleed) {
+// A square icon of `size` pixels; `fullBleed` fills the corners instead of
+// rounding them off. The desktop package draws its theme icons with it too.
+export function draw(size, fullBleed) {
   const rgba = Buffer.alloc(size * size * 4);
   const u = size;  // every measure is a share of the icon
   const coin = { x: 0.5 * u, y: 0.5 * u, r: 0.3 * u, rim: 0.035 * u };

@@ -39,8 +39,8 @@ function acceptsGzip(header) {
   });
 }
 
-// Returns an http.Server serving `root`; call listen() on it.
-export function createSiteServer(root, { log = () => {} } = {}) {
+// The request handler that serves `root`.
+export function createSiteHandler(root, { log = () => {} } = {}) {
   const base = resolve(root);
   const zipped = new Map();  // path -> {mtime, size, body}
 
@@ -62,7 +62,7 @@ export function createSiteServer(root, { log = () => {} } = {}) {
     return info && info.isFile() ? { path, info } : null;
   }
 
-  return createServer(async (req, res) => {
+  return async (req, res) => {
     const send = (code, headers, body) => {
       res.writeHead(code, { 'X-Content-Type-Options': 'nosniff', ...headers });
       res.end(req.method === 'HEAD' ? undefined : body);
@@ -102,7 +102,12 @@ export function createSiteServer(root, { log = () => {} } = {}) {
       send(500, { 'Content-Type': 'text/plain' }, 'server error\n');
       log(`error: ${e.message}`);
     }
-  });
+  };
+}
+
+// Returns an http.Server serving `root`; call listen() on it.
+export function createSiteServer(root, options) {
+  return createServer(createSiteHandler(root, options));
 }
 
 function parseArgs(argv) {

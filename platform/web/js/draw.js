@@ -251,8 +251,9 @@ mergeInto(LibraryManager.library, {
   },
 
   popquiz_canvas_begin__deps: ['$PQ', '$PQDraw'],
-  popquiz_canvas_begin: function() {
+  popquiz_canvas_begin: function(aspect) {
     if (!PQDraw.ctx) PQDraw.start();
+    PQ.aspect = aspect;
     var c = PQ.canvas, dpr = window.devicePixelRatio || 1;
     var w = Math.max(1, Math.round(PQ.boxW * dpr)), h = Math.max(1, Math.round(PQ.boxH * dpr));
     var lost = PQDraw.lost;
@@ -271,7 +272,6 @@ mergeInto(LibraryManager.library, {
   popquiz_draw: function(words, count) {
     var c = PQ.canvas, ctx = PQDraw.ctx;
     var w = c.width, h = c.height, b = PQ.fit(w, h);
-    var vw = PQ.W * b.s, vh = PQ.H * b.s;
     // One part of the picture: its device pixels cleared and drawn the way a
     // whole frame draws them, inside a clip on whole pixels so nothing
     // outside changes.
@@ -295,13 +295,13 @@ mergeInto(LibraryManager.library, {
         ctx.fillStyle = PQDraw.bars;
         ctx.fillRect(x0, y0, x1 - x0, y1 - y0);
         ctx.fillStyle = '#000';
-        ctx.fillRect(b.x, b.y, vw, vh);
+        ctx.fillRect(b.px, b.py, b.pw, b.ph);
       }
       // Nothing the game draws may spill into the bars; an area on whole
       // pixels of the picture needs no second clip.
-      if (!(x0 >= Math.ceil(b.x) && y0 >= Math.ceil(b.y) && x1 <= Math.floor(b.x + vw) && y1 <= Math.floor(b.y + vh))) {
+      if (!(x0 >= Math.ceil(b.px) && y0 >= Math.ceil(b.py) && x1 <= Math.floor(b.px + b.pw) && y1 <= Math.floor(b.py + b.ph))) {
         ctx.beginPath();
-        ctx.rect(b.x, b.y, vw, vh);
+        ctx.rect(b.px, b.py, b.pw, b.ph);
         ctx.clip();
       }
       PQDraw.size = 0;  // the font and the fill went with the restore
@@ -346,8 +346,9 @@ mergeInto(LibraryManager.library, {
     }
     if (open) ctx.restore();
     if (++PQDraw.frame % 60 === 0 || PQDraw.keptPixels > 8e6) PQDraw.sweep(PQDraw.keptPixels > 8e6);
-    // Read by the load-time benchmark.
+    // Read by the load-time benchmark and the tests.
     if (!window.popquizFirstFrame) window.popquizFirstFrame = performance.now();
+    window.popquizFrames = (window.popquizFrames || 0) + 1;
   },
 
   popquiz_text_define__deps: ['$PQDraw'],

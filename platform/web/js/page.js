@@ -4,23 +4,29 @@ mergeInto(LibraryManager.library, {
   $PQ: {
     W: 1080,
     H: 1920,
+    aspect: 1080 / 1920,  // of the picture: the main camera's, sent with every frame
     canvas: null,
     // The canvas's box in CSS pixels, kept by a resize observer: reading it
     // from the element every frame costs a layout check each time.
     boxW: 0,
     boxH: 0,
     events: [],
-    // Where the picture sits in a box of w x h (any unit): scale and offsets.
+    // Where the picture sits in a box of w x h (any unit), as
+    // platform/Letterbox.cpp places it: the picture's rectangle (px, py, pw,
+    // ph), and the canvas's scale and origin inside it.
     fit: function(w, h) {
-      var s = Math.min(w / PQ.W, h / PQ.H);
-      return {s: s, x: (w - PQ.W * s) / 2, y: (h - PQ.H * s) / 2};
+      var a = PQ.aspect > 0 ? PQ.aspect : PQ.W / PQ.H;
+      var pw = Math.min(w, h * a), ph = pw / a, px = (w - pw) / 2, py = (h - ph) / 2, s = ph / PQ.H;
+      return {s: s, x: px + (pw - PQ.W * s) / 2, y: py, px: px, py: py, pw: pw, ph: ph};
     },
     // A point of the page to the canvas, or null in the bars.
     toCanvas: function(clientX, clientY) {
       var r = PQ.canvas.getBoundingClientRect();
       var b = PQ.fit(r.width, r.height);
       if (!(b.s > 0)) return null;
-      var x = (clientX - r.left - b.x) / b.s, y = (clientY - r.top - b.y) / b.s;
+      var ox = clientX - r.left, oy = clientY - r.top;
+      if (ox < b.px || oy < b.py || ox >= b.px + b.pw || oy >= b.py + b.ph) return null;
+      var x = (ox - b.x) / b.s, y = (oy - b.y) / b.s;
       return x >= 0 && y >= 0 && x < PQ.W && y < PQ.H ? [x, y] : null;
     },
     tap: function(clientX, clientY) {
@@ -33,7 +39,7 @@ mergeInto(LibraryManager.library, {
     gesture: function() {},
   },
 
-  popquiz_page_start__deps: ['$PQ'],
+  popquiz_page_start__deps: ['$PQ', '$PQScreen'],
   popquiz_page_start: function() {
     var c = Module['canvas'] || document.getElementById('canvas');
     PQ.canvas = c;
@@ -44,6 +50,7 @@ mergeInto(LibraryManager.library, {
     measure();
     if (window.ResizeObserver) new ResizeObserver(measure).observe(c);
     else window.addEventListener('resize', measure);
+    PQScreen.start();
     var gesture = function() { PQ.gesture(); };
     // A press is the tap, as on the desktop; a touch's press is not yet a
     // gesture for the browser's sound rules, its release is.
@@ -64,12 +71,28 @@ mergeInto(LibraryManager.library, {
         gesture();
       });
     }
+    // The game's keys, numbered as pf::Key: 1-4, A-D, Enter, Space, M.
+    // Digits by where they sit (a French keyboard's 1 says "&"), letters by
+    // what they say.
+    var places = {Digit1: 0, Digit2: 1, Digit3: 2, Digit4: 3, Numpad1: 0, Numpad2: 1, Numpad3: 2, Numpad4: 3,
+                  Enter: 8, NumpadEnter: 8, Space: 9};
+    var labels = {a: 4, b: 5, c: 6, d: 7, m: 10};
     window.addEventListener('keydown', function(e) {
-      if (e.repeat) return;
+      if (e.repeat || e.ctrlKey || e.altKey || e.metaKey) return;
       if (e.key === 'Escape' || e.key === 'GoBack' || e.key === 'BrowserBack') {
         e.preventDefault();
         PQ.back();
+        return;
       }
+      var k = places[e.code];
+      if (k === undefined && e.key && e.key.length === 1) k = labels[e.key.toLowerCase()];
+      if (k === undefined) return;
+      e.preventDefault();
+      PQ.events.push([2, k, 0]);
+    });
+    // A hidden page is a game nobody sees: its clock stops until it is back.
+    document.addEventListener('visibilitychange', function() {
+      PQ.events.push([document.visibilityState === 'hidden' ? 3 : 4, 0, 0]);
     });
     // The back gesture walks the page's history: an entry of our own is
     // always there to be walked back over, so the page is never left.

@@ -1,0 +1,84 @@
+#include "game/Game.h"
+
+#include "platform/MemoryScoreTable.h"
+#include "platform/MemoryStore.h"
+#include "platform/sim/SimAutomation.h"
+#include "rules/Rules.h"
+#include "scenes/Sahneler.h"
+
+namespace {
+
+std::unique_ptr<pf::HeadlessBackend> OwnBackend(const GameDef& def) {
+  return def.backend ? nullptr : std::make_unique<pf::HeadlessBackend>();
+}
+
+std::unique_ptr<pf::Store> Kept(GameDef& def) {
+  return def.record ? std::move(def.record) : std::make_unique<pf::MemoryStore>();
+}
+
+pf::EngineDef EngineDefOf(const GameDef& def, pf::Backend& backend, pf::Store& record) {
+  pf::EngineDef d;
+  d.backend = &backend;
+  d.store = &record;
+  d.seed = def.seed;
+  d.seeded = def.seeded;
+  d.windowAspect = def.windowAspect;
+  return d;
+}
+
+}  // namespace
+
+Game::Game(GameDef def)
+    : def_(std::move(def)),
+      headless_(OwnBackend(def_)),
+      kept_(Kept(def_)),
+      guard_(*kept_, def_.report),
+      engine_(EngineDefOf(def_, headless_ ? *headless_ : *def_.backend, guard_)) {
+  def_.report.Attach(&engine_.log());
+  InstallOnline();
+  if (headless_)
+    driver_ = std::make_unique<pf::Automation>(engine_, *headless_);
+  else if (def_.beforeDrivenFrame)
+    driver_ = std::make_unique<pf::Automation>(engine_, [this] { def_.beforeDrivenFrame(engine_); });
+  else
+    driver_ = std::make_unique<pf::Automation>(engine_);
+  if (ads_ || services_) pf::AddSimCommands(*driver_, ads_.get(), services_.get());
+}
+
+// The simulated clients share one overlay host, so the back key always
+// closes the overlay on top; a test's own clients need none.
+void Game::InstallOnline() {
+  if (!def_.adClient || !def_.servicesClient) host_ = std::make_unique<pf::OverlayHost>(engine_);
+  if (def_.adClient) {
+    engine_.SetAds(def_.adClient);
+  } else {
+    // The shipped ad unit pays out the game's own reward.
+    pf::SimAdsDef ads = def_.ads;
+    ads.rewardAmount = rules::kAdvertReward;
+    ads_ = std::make_unique<pf::SimAdClient>(engine_, *host_, ads);
+    engine_.SetAds(ads_.get());
+  }
+  if (def_.servicesClient) {
+    engine_.SetGameServices(def_.servicesClient);
+  } else {
+    if (def_.openScores) scores_ = def_.openScores(*kept_, def_.report);
+    if (!scores_) scores_ = std::make_unique<pf::MemoryScoreTable>();
+    services_ = std::make_unique<pf::SimGameServices>(engine_, *host_, def_.services, *scores_);
+    engine_.SetGameServices(services_.get());
+  }
+}
+
+Game::~Game() {
+  engine_.SetAds(nullptr);
+  engine_.SetGameServices(nullptr);
+  // The record and the table may still have something to tell as they close.
+  def_.report.Attach(nullptr);
+}
+
+void Game::Start() { SahneleriKaydet(engine_, assets()); }
+
+Varliklar& Game::assets() {
+  if (def_.assets) return *def_.assets;
+  if (!ownAssets_) ownAssets_ = std::make_unique<Varliklar>();
+  return *ownAssets_;
+}

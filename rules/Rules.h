@@ -1,0 +1,137 @@
+#pragma once
+
+// The game's rules as numbers, keys and texts, each named once. Every folder
+// of the game may include this header; it includes nothing of ours, so it
+// can never take part in a cycle.
+
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <string>
+#include <string_view>
+
+// Scene numbers; the game starts in the main menu.
+namespace sahne {
+inline constexpr int kAnaMenu = 0;
+inline constexpr int kOyunModu = 1;
+inline constexpr int kLevelSecimi = 2;
+inline constexpr int kLevelOyunu = 3;
+inline constexpr int kSurvival = 4;
+inline constexpr int kDilSecimi = 5;
+inline constexpr int kMarket = 6;
+}  // namespace sahne
+
+namespace rules {
+
+// Language codes, as the record keeps them; 0 means "not chosen yet".
+inline constexpr int kTurkish = 1;
+inline constexpr int kEnglish = 2;
+inline constexpr int kSpanish = 3;
+inline constexpr int kFrench = 4;
+inline constexpr int kLanguageCount = 4;
+
+// The bank: eight levels own 21 slots each, but a run draws from the first
+// 20 of its level's slots only, so the last slot of every level is seen in
+// survival alone.
+inline constexpr int kLevelCount = 8;
+inline constexpr int kSlotsPerLevel = 21;
+inline constexpr int kBankSize = kLevelCount * kSlotsPerLevel;  // 168 per language
+inline constexpr int kQuestionsPerRun = 20;
+inline constexpr int kOptionCount = 4;  // answer letters A to D
+
+// A level's best score of at least this opens the next level.
+inline constexpr int kUnlockScore = 10;
+
+// Gold. A first launch grants the welcome gold once; a skip is scored like
+// a right answer, so it also earns the answer's gold back.
+inline constexpr int kWelcomeGold = 100;
+inline constexpr int kGoldPerRightAnswer = 2;
+inline constexpr int kSkipPrice = 50;
+inline constexpr int kFiftyFiftyPrice = 25;
+inline constexpr int kAdvertReward = 20;  // whatever amount the advert reports
+inline constexpr int kMaxGold = std::numeric_limits<int>::max();
+
+// Interstitial pacing in a level run: every 5th right and every 2nd wrong
+// answer, counted apart.
+inline constexpr int kRightAnswersPerAdvert = 5;
+inline constexpr int kWrongAnswersPerAdvert = 2;
+
+// Survival: draws over the bank's first 162 entries, with repetition, and
+// stops after 161 answers. Its panels always say "/200": the denominator
+// is the game's, not the run's.
+inline constexpr float kSurvivalSeconds = 60.f;
+inline constexpr float kSecondsPerRightAnswer = 3.f;
+inline constexpr int kSurvivalDraws = 162;
+inline constexpr int kSurvivalMaxAnswers = 161;
+inline constexpr int kSurvivalScoreOutOf = 200;
+
+// Delays, in seconds: from an answer to its panel (or, in survival, to the
+// next question), and how long the not-enough-gold notice stays.
+inline constexpr float kPanelDelay = 0.5f;
+inline constexpr float kNoticeSeconds = 2.f;
+
+// Texts composed at run time read the same in every language.
+inline std::string PanelScore(int score, int outOf) {
+  return "Score = (" + std::to_string(score) + "/" + std::to_string(outOf) + ")";
+}
+inline std::string RunningScore(int score) { return "Score=" + std::to_string(score); }
+// The survival clock, with exactly one decimal digit.
+inline std::string ClockText(float seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", double(seconds));
+  return text;
+}
+inline std::string BestScore(int best) {
+  // Appended piece by piece: GCC 12 warns falsely about a one-letter literal
+  // put in front of a temporary string.
+  std::string text = "(";
+  text += std::to_string(best);
+  text += "/";
+  text += std::to_string(kQuestionsPerRun);
+  return text += ")";
+}
+
+}  // namespace rules
+
+// Keys of the player record. Every reader and writer goes through these so
+// that a misspelt key cannot silently start a second balance.
+namespace kayit {
+
+inline constexpr std::string_view kDil = "dil";
+inline constexpr std::string_view kAltin = "altin";
+inline constexpr std::string_view kLevel = "level";
+inline constexpr std::string_view kAcikLeveller = "acikLeveller";
+
+// "skor1" … "skor8"; empty for a level outside 1..8.
+inline std::string SkorAnahtari(int level) {
+  if (level < 1 || level > rules::kLevelCount) return {};
+  return "skor" + std::to_string(level);
+}
+
+// What each key may hold. Gold is a signed 32-bit balance that never goes
+// below zero; a best score is out of a run's 20 answers; a language code of
+// 0 means "not chosen yet".
+struct Aralik {
+  std::int64_t enAz, enCok;
+};
+
+inline Aralik AralikOf(std::string_view key) {
+  if (key == kDil) return {0, rules::kLanguageCount};
+  if (key == kAltin) return {0, rules::kMaxGold};
+  if (key == kLevel || key == kAcikLeveller) return {1, rules::kLevelCount};
+  if (key.size() == 5 && key.substr(0, 4) == "skor" && key[4] >= '1' && key[4] < '1' + rules::kLevelCount)
+    return {0, rules::kQuestionsPerRun};
+  // A key of no rule of ours: whatever an int holds.
+  return {std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
+}
+
+// Gold after a change of `miktar`: it stops at the top of the balance and
+// at zero instead of wrapping around.
+inline int AltinEkle(int altin, int miktar) {
+  const std::int64_t toplam = std::int64_t(altin) + miktar;
+  if (toplam > rules::kMaxGold) return rules::kMaxGold;
+  if (toplam < 0) return 0;
+  return static_cast<int>(toplam);
+}
+
+}  // namespace kayit
