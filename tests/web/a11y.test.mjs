@@ -38,7 +38,7 @@ async function read(game) {
     };
   }
   return game.tab.evaluate(() => {
-    const all = [...document.querySelectorAll('#popquiz-access .pq-a11y')];
+    const all = [...document.querySelectorAll('#popquiz-access .pq-a11y')].filter((e) => getComputedStyle(e).visibility !== 'hidden');
     return {
       buttons: all.filter((e) => e.localName === 'button').map((e) => e.textContent),
       disabled: all.filter((e) => e.getAttribute('aria-disabled') === 'true').map((e) => e.textContent),
@@ -56,7 +56,8 @@ function untilButton(game, name) {
 }
 
 // Presses the button a reader knows as `name`: 'click' as a screen reader's
-// activation does, or a key ('Enter', ' ') with the focus on it.
+// activation does ('twice': two at once, as a hurried double activation),
+// or a key ('Enter', ' ') with the focus on it.
 async function press(game, name, how = 'click') {
   await untilButton(game, name);
   if (game.engine === 'chromium') {
@@ -65,24 +66,25 @@ async function press(game, name, how = 'click') {
       const { nodes } = await send('Accessibility.queryAXTree', { nodeId: root.nodeId, accessibleName: name, role: 'button' });
       assert.equal(nodes.length, 1, `one button named "${name}"`);
       const backendNodeId = nodes[0].backendDOMNodeId;
-      if (how === 'click') {
+      if (how === 'click' || how === 'twice') {
         const { object } = await send('DOM.resolveNode', { backendNodeId });
-        await send('Runtime.callFunctionOn', { objectId: object.objectId, functionDeclaration: 'function () { this.click(); }' });
+        const fn = how === 'twice' ? 'function () { this.click(); this.click(); }' : 'function () { this.click(); }';
+        await send('Runtime.callFunctionOn', { objectId: object.objectId, functionDeclaration: fn });
       } else {
         await send('DOM.focus', { backendNodeId });
       }
     });
   } else {
-    const found = await game.tab.evaluate(([n, click]) => {
+    const found = await game.tab.evaluate(([n, clicks]) => {
       const el = [...document.querySelectorAll('#popquiz-access button')].find((e) => e.textContent === n);
       if (!el) return false;
-      if (click) el.click();
-      else el.focus();
+      for (let i = 0; i < clicks; i++) el.click();
+      if (!clicks) el.focus();
       return true;
-    }, [name, how === 'click']);
+    }, [name, { click: 1, twice: 2 }[how] || 0]);
     assert.ok(found, `a button named "${name}"`);
   }
-  if (how !== 'click') await game.key(how);
+  if (how !== 'click' && how !== 'twice') await game.key(how);
 }
 
 // The label a player sees on the object at `path`, from the driver's tree.
@@ -154,15 +156,22 @@ engines('a11y', (env) => {
     // The game tells the outcome through the live region once it announces it.
     const said = await until('an announcement', liveRegion, 3000).catch(() => '');
     if (said) assert.ok(said.includes(heading.replace(/!/g, '')) || said.includes(score), `"${said}" tells right or wrong`);
-    else t.todo('the game announces no answer yet');
 
-    await press(game, 'Next question');
+    // Activated twice at once, "Next question" takes the first: the second
+    // must not answer the question revealed under it.
+    await press(game, 'Next question', 'twice');
     await game.until((tr) => {
       const soru = Game.pick(tr, 'SoruSistem/Soru');
       return soru && soru.label !== question && Game.pick(tr, 'SoruSistem/A')?.interactable;
     }, 'the next question');
-    await until('the next options read', async () => (await read(game)).buttons.includes(Game.pick(await game.tree(), 'SoruSistem/A/Yazi').label));
+    await until('the next options read', async () => (await read(game)).buttons.includes(Game.pick(await game.tree(), 'SoruSistem/A/Yazi')?.label));
+    await sleep(800);  // longer than an answer takes to bring its panel
+    const still = await game.tree();
+    assert.equal(Game.pick(still, 'SonrakiSoru'), null, 'the next question stays unanswered');
+    assert.equal(Game.pick(still, 'SoruSistem/B')?.sprite, 'butonBg');
     await game.assertClean();
+    // Last, so that nothing above can fail unseen under the mark.
+    if (!said) t.todo('the game announces no answer yet');
   });
 
   env.test('the live region speaks what the game announces, again when it repeats', { timeout: 60000 }, async () => {
@@ -185,24 +194,51 @@ engines('a11y', (env) => {
     await game.assertClean();
   });
 
+  env.test('while the page covers the game, a reader finds the cover and not the game under it', { timeout: 60000 }, async () => {
+    const game = await env.open();
+    await press(game, 'English');
+    await untilButton(game, 'Play');
+    await game.tab.resize(844, 390);
+    await until('the cover read', async () => {
+      const r = await read(game);
+      return !r.buttons.includes('Play') && r;
+    });
+    if (env.engine === 'chromium') assert.ok((await read(game)).texts.includes('Turn your phone upright'));
+    await game.tab.resize(390, 844);
+    await untilButton(game, 'Play');
+    await game.assertClean();
+  });
+
   env.test('the layer lies over the drawn controls, lets every touch through to the canvas, and changes only with the screen', { timeout: 90000 }, async () => {
     const game = await env.open();
     await press(game, 'English');
     await game.waitFor('OyunModu');
     await sleep(300);
-    const tree = await game.tree();
-    const placed = await game.tab.evaluate(() => [...document.querySelectorAll('#popquiz-access button')].map((b) => {
+    const play = await game.find('OyunModu');
+    const placed = () => game.tab.evaluate(() => [...document.querySelectorAll('#popquiz-access button')].map((b) => {
       const r = b.getBoundingClientRect();
       const under = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
       return { name: b.textContent, x: r.left, y: r.top, w: r.width, h: r.height, under: under?.localName };
     }));
-    const play = Game.pick(tree, 'OyunModu');
-    const button = placed.find((p) => p.name === 'Play');
-    const corner = await game.pagePoint(play.rect[0], play.rect[1]);
-    const far = await game.pagePoint(play.rect[0] + play.rect[2], play.rect[1] + play.rect[3]);
-    for (const [got, want] of [[button.x, corner.x], [button.y, corner.y], [button.x + button.w, far.x], [button.y + button.h, far.y]])
-      assert.ok(Math.abs(got - want) < 1, `Play's element sits where Play is drawn (${got} against ${want})`);
-    assert.deepEqual([...new Set(placed.map((p) => p.under))], ['canvas'], 'a touch anywhere lands on the canvas');
+    // Where the page shows Play, at the phone's size and in a wider window
+    // whose letterbox bars lie left and right.
+    for (const size of [null, { width: 700, height: 640 }]) {
+      if (size) {
+        await game.tab.resize(size.width, size.height);
+        await until('the window to take its size', () => game.tab.evaluate((w) => innerWidth === w, size.width));
+        await sleep(300);
+      }
+      const all = await placed();
+      const button = all.find((p) => p.name === 'Play');
+      const corner = await game.pagePoint(play.rect[0], play.rect[1]);
+      const far = await game.pagePoint(play.rect[0] + play.rect[2], play.rect[1] + play.rect[3]);
+      for (const [got, want] of [[button.x, corner.x], [button.y, corner.y], [button.x + button.w, far.x], [button.y + button.h, far.y]])
+        assert.ok(Math.abs(got - want) < 1, `Play's element sits where Play is drawn (${got} against ${want}, ${size ? 'wide' : 'phone'})`);
+      assert.deepEqual([...new Set(all.map((p) => p.under))], ['canvas'], 'a touch anywhere lands on the canvas');
+    }
+    await game.tab.resize(390, 844);
+    await until('the phone size again', () => game.tab.evaluate(() => innerWidth === 390));
+    await sleep(300);
 
     // Nothing of the layer shows: the pixels over Play are the same with it
     // and without it. (WebDriver classic shoots only the whole window, whose

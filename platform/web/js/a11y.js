@@ -7,7 +7,7 @@
 // button (a screen reader's double tap, Enter, Space, click()) presses its
 // control through the engine. A live region speaks what the game announces.
 mergeInto(LibraryManager.library, {
-  $PQAccess__deps: ['$PQ'],
+  $PQAccess__deps: ['$PQ', '$PQScreen'],
   $PQAccess: {
     layer: null,
     box: null,  // the 1080x1920 canvas inside the letterbox; items sit in percentages of it
@@ -16,20 +16,19 @@ mergeInto(LibraryManager.library, {
     spoken: null,  // object id -> the name the game gives it for a reader
     placed: '',
     next: null,  // the description being handed over
+    pressedAt: 0,  // when a press went that the layer has not yet caught up with
     updates: 0,
     // Set by the entry point: a press at canvas point (x, y).
     press: function(x, y) {},
     style: [
       '#popquiz-access { position: fixed; inset: 0; z-index: 1; overflow: hidden; pointer-events: none; }',
       '#popquiz-access > div { position: absolute; }',
-      '.pq-a11y { position: absolute; box-sizing: border-box; margin: 0; padding: 0; border: 0; border-radius: 0;',
+      '.pq-a11y { position: absolute; box-sizing: border-box; margin: 0; padding: 0; border: 0; border-radius: 16px;',
       '  background: transparent; color: transparent; font: 16px/1.2 sans-serif; text-align: left;',
       '  overflow: hidden; white-space: pre-line; pointer-events: none; outline: none; -webkit-appearance: none;',
       '  appearance: none; box-shadow: none; }',
       // Only a keyboard's focus shows: it tells a sighted keyboard player where Enter lands.
       '.pq-a11y:focus-visible { outline: 4px solid #ffc93c; outline-offset: 2px; }',
-      // A cover of the page stands in for the game: a reader finds that, not what lies under it.
-      'body:has(> .pq-cover) #popquiz-access { visibility: hidden; }',
       '#popquiz-live { position: fixed; left: 0; top: 0; width: 1px; height: 1px; overflow: hidden;',
       '  clip-path: inset(50%); white-space: nowrap; pointer-events: none; }',
     ].join('\n'),
@@ -52,6 +51,11 @@ mergeInto(LibraryManager.library, {
       PQAccess.nodes = new Map();
       PQAccess.spoken = new Map();
       window.addEventListener('resize', PQAccess.place);
+      // A cover of the page stands in for the game: a reader finds that,
+      // not what lies under it.
+      var covered = function() { PQAccess.layer.style.visibility = PQScreen.covered() ? 'hidden' : ''; };
+      new MutationObserver(covered).observe(document.body, {childList: true});
+      covered();
     },
     // The box over the picture, as draw.js letterboxes it.
     place: function() {
@@ -74,8 +78,14 @@ mergeInto(LibraryManager.library, {
         el = document.createElement('button');
         el.type = 'button';
         el.addEventListener('click', function() {
+          // A second activation before the layer has caught up with the
+          // first would land on whatever the first revealed there.
+          var now = performance.now();
+          if (PQAccess.pressedAt && now - PQAccess.pressedAt < 300) return;
           var r = el.pqRect;
-          if (r) PQAccess.press(r[0] + r[2] / 2, r[1] + r[3] / 2);
+          if (!r) return;
+          PQAccess.pressedAt = now;
+          PQAccess.press(r[0] + r[2] / 2, r[1] + r[3] / 2);
         });
       } else {
         el = document.createElement('p');
@@ -86,6 +96,7 @@ mergeInto(LibraryManager.library, {
     },
     update: function(msg) {
       PQAccess.start();
+      PQAccess.pressedAt = 0;
       PQAccess.place();
       if (msg.lang && document.documentElement.lang !== msg.lang) document.documentElement.lang = msg.lang;
       var items = msg.items || [];
