@@ -26,12 +26,16 @@ class InterstitialAd {
 class RewardedAd {
  public:
   using EarnedHandler = std::function<void(RewardedAd* sender, const Reward& reward)>;
+  using ClosedHandler = std::function<void(RewardedAd* sender)>;
   virtual ~RewardedAd() = default;
   virtual void Load(const AdRequest& request) = 0;
   virtual bool IsLoaded() = 0;
   virtual void Show() = 0;
   // May be raised on a thread of the client's own.
   virtual void OnUserEarnedReward(EarnedHandler handler) = 0;
+  // The player closed the advert before it earned its reward. May be
+  // raised on a thread of the client's own.
+  virtual void OnClosedWithoutReward(ClosedHandler handler) = 0;
 };
 
 class AdClient {

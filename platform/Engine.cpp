@@ -247,14 +247,21 @@ void Engine::Tap(const InputEvent& e) {
     if (tapGuard_.Drops(x, y, time_)) return;
     tapGuard_.Tapped(x, y, time_, TappableNow());
   }
+  DeliverTap(HitAt(x, y));
+}
+
+Object* Engine::HitAt(float x, float y) {
   auto objects = ActiveObjects();
-  Object* hit = nullptr;
-  for (auto it = objects.rbegin(); it != objects.rend() && !hit; ++it) {
+  for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
     Object* o = *it;
     if (o->doomed() || !o->ScreenRect().Contains(x, y)) continue;
     auto* img = o->Get<Image>();
-    if ((img && img->raycastTarget) || o->Get<Button>()) hit = o;
+    if ((img && img->raycastTarget) || o->Get<Button>()) return o;
   }
+  return nullptr;
+}
+
+void Engine::DeliverTap(Object* hit) {
   // The tap bubbles up to the first object that can take it.
   for (Object* o = hit; o; o = o->parent()) {
     auto* button = o->Get<Button>();
@@ -267,6 +274,18 @@ void Engine::Tap(const InputEvent& e) {
       if (!life.expired()) Guard(nullptr, "pointer click", [h = h] { h->OnPointerClick(); });
     return;
   }
+}
+
+bool Engine::Press(Object& target) {
+  if (target.doomed() || !target.ActiveInHierarchy()) return false;
+  Rect r = target.ScreenRect();
+  Object* hit = HitAt(r.x + r.w / 2, r.y + r.h / 2);
+  for (Object* o = hit; o; o = o->parent())
+    if (o == &target) {
+      DeliverTap(hit);
+      return true;
+    }
+  return false;
 }
 
 void Engine::StartAndUpdate() {

@@ -97,6 +97,10 @@ class Engine {
     injected_.push_back(e);
   }
   void InjectBack() { injected_.push_back({InputEvent::Kind::Back}); }
+  // Presses `target` now as a finger on its middle would, if a finger could
+  // reach it there: false when it is hidden or something lies over it.
+  // For keys that stand for a control on screen.
+  bool Press(Object& target);
   void InjectKey(Key k) {
     InputEvent e{InputEvent::Kind::Key};
     e.key = k;
@@ -123,6 +127,8 @@ class Engine {
   void RunPosted();
   void DeliverInput(const std::vector<InputEvent>& events);
   void Tap(const InputEvent& e);
+  Object* HitAt(float x, float y);  // the topmost object that takes taps there
+  void DeliverTap(Object* hit);
   TapGuard::Signature TappableNow();
   void StartAndUpdate();
   void CarryOutDestroys();

@@ -1,5 +1,7 @@
 #include "platform/Label.h"
 
+#include <algorithm>
+
 #include "platform/Backend.h"
 
 namespace pf {
@@ -52,18 +54,28 @@ void Label::SetText(std::string t) {
   dirty_ = true;
 }
 
-void Label::Layout(float w, float h, TextMetrics& m) {
-  if (!dirty_ && w == keyW_ && h == keyH_ && size == keySize_ && wrap == keyWrap_ && shrinkToFit == keyShrink_) return;
-  dirty_ = false;
-  keyW_ = w, keyH_ = h, keySize_ = size, keyWrap_ = wrap, keyShrink_ = shrinkToFit;
-  float px = size;
+float Label::Fit(float from, float w, float h, TextMetrics& m, std::vector<std::string>& lines) const {
+  float px = from;
   for (;;) {
-    bool fits = WrapText(text_, px, w, wrap, m, lines_);
-    fits &= float(lines_.size()) * m.LineHeight(px) <= h;
+    bool fits = WrapText(text_, px, w, wrap, m, lines);
+    fits &= float(lines.size()) * m.LineHeight(px) <= h;
     if (fits || !shrinkToFit || px <= minSize) break;
     px = std::max(minSize, px - 2.f);
   }
-  laidSize_ = px;
+  return px;
+}
+
+float Label::FittingSize(float w, float h, TextMetrics& m) const {
+  std::vector<std::string> lines;
+  return Fit(size, w, h, m, lines);
+}
+
+void Label::Layout(float w, float h, TextMetrics& m) {
+  const float from = sizeLimit > 0 ? std::min(size, sizeLimit) : size;
+  if (!dirty_ && w == keyW_ && h == keyH_ && from == keySize_ && wrap == keyWrap_ && shrinkToFit == keyShrink_) return;
+  dirty_ = false;
+  keyW_ = w, keyH_ = h, keySize_ = from, keyWrap_ = wrap, keyShrink_ = shrinkToFit;
+  laidSize_ = Fit(from, w, h, m, lines_);
 }
 
 void Label::Draw(DrawList& out, const Rect& screen, TextMetrics& m) {

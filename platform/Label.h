@@ -24,17 +24,23 @@ class Label : public Component, public Drawable {
   bool wrap = true;
   bool shrinkToFit = true;
   float minSize = 20;
+  // When above 0, the layout starts from no more than this: a LabelGroup
+  // sets it so that its labels share one size.
+  float sizeLimit = 0;
 
   void Draw(DrawList& out, const Rect& screen, TextMetrics& metrics) override;
   // Lines and size of the last layout, for tests.
   const std::vector<std::string>& lines() const { return lines_; }
   float laidSize() const { return laidSize_; }
   void Layout(float w, float h, TextMetrics& metrics);
+  // The size the layout would choose in a w x h box, ignoring sizeLimit.
+  float FittingSize(float w, float h, TextMetrics& metrics) const;
 
  private:
   std::string text_;
   std::vector<std::string> lines_;
   float laidSize_ = 0;
+  float Fit(float from, float w, float h, TextMetrics& m, std::vector<std::string>& lines) const;
   float keyW_ = -1, keyH_ = -1, keySize_ = -1;
   bool keyWrap_ = false, keyShrink_ = false;
   bool dirty_ = true;

@@ -25,6 +25,9 @@ class Object {
 
   const std::string& name() const { return name_; }
   std::string tag;
+  // What a screen reader calls the object where its labels would not say:
+  // an icon, a padlock, a mark. Empty: its labels name it.
+  std::string accessibleName;
   Rect rect;
   int layer = 0;  // roots only: background below 0, overlays above
 

@@ -31,7 +31,13 @@ void QuizRun::NormaleDondur() {
     auto* img = b->object().Get<pf::Image>();
     img->color = normalRenk;
     img->sprite = butonBg;
+    ShowMark(*b, nullptr);
   }
+}
+
+void QuizRun::ShowMark(pf::Button& b, const Feedback* f) {
+  if (pf::Object* m = b.object().Find(kRightMarkName)) m->SetActive(f && *f == Feedback::Correct);
+  if (pf::Object* m = b.object().Find(kWrongMarkName)) m->SetActive(f && *f == Feedback::Wrong);
 }
 
 int QuizRun::Boya(HangiBtn cevap, Feedback f) {
@@ -41,6 +47,7 @@ int QuizRun::Boya(HangiBtn cevap, Feedback f) {
     auto* img = b->object().Get<pf::Image>();
     img->sprite = nullptr;
     img->color = Renk(f);
+    ShowMark(*b, &f);
     ++n;
   }
   return n;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Button.h"
@@ -12,6 +13,15 @@
 enum class Feedback { Correct, Wrong };
 // The rules' answer-gate codes: "a" opens the gate, "k" closes it.
 enum class Gate { Open, Close };
+
+// Drawn beside every feedback colour, so that right and wrong never rest on
+// colour alone: on the pressed button (its children named after them) and
+// in the progress cell.
+inline constexpr std::string_view kRightMark = "\u2713";  // ✓
+inline constexpr std::string_view kWrongMark = "\u2717";  // ✗
+inline constexpr std::string_view kRightMarkName = "Dogru";
+inline constexpr std::string_view kWrongMarkName = "Yanlis";
+inline std::string_view Mark(Feedback f) { return f == Feedback::Correct ? kRightMark : kWrongMark; }
 
 // What both quiz modes share: the bank of the stored language, the question
 // label, the four answer buttons and the look of the feedback on them. Each
@@ -51,6 +61,8 @@ class QuizRun : public pf::Component {
   // The text of one option of the question on screen, as its button shows it.
   std::string Secenek(HangiBtn cevap) const;
   static pf::Label& Etiket(pf::Button& b);
+  // Shows the mark of `f` on the button and hides the other; none for idle.
+  static void ShowMark(pf::Button& b, const Feedback* f);
 
  private:
   const BankaDizisi* sorular = nullptr;

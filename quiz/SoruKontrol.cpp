@@ -106,6 +106,7 @@ void SoruKontrol::PanelAç(pf::Object* panel, pf::Label* yazi) {
     panel->SetActive(false);
     sorusistemObje->SetActive(false);
     skorText3->SetText(rules::PanelScore(skor, rules::kQuestionsPerRun));
+    if (onFinish) onFinish();
     return;
   }
   panel->SetActive(true);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "platform/AudioSource.h"
@@ -35,6 +36,8 @@ class SoruKontrol : public QuizRun {
   pf::Object* sorusistemObje = nullptr;
   pf::AudioSource* _ses = nullptr;
   Basit* basit = nullptr;
+  // Told once the finish panel is up, for what the scene adds to it.
+  std::function<void()> onFinish;
   pf::Object *Yazı1 = nullptr, *Yazı2 = nullptr, *Yazı3 = nullptr, *Yazı4 = nullptr, *Yazı5 = nullptr, *Yazı6 = nullptr,
              *Yazı7 = nullptr, *Yazı8 = nullptr;
 

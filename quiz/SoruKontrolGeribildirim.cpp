@@ -1,6 +1,7 @@
 // The answer buttons and the progress strip of a level run.
 #include "platform/Engine.h"
 #include "platform/Image.h"
+#include "platform/Label.h"
 #include "quiz/SoruKontrol.h"
 
 void SoruKontrol::Efektler(Feedback dy, HangiBtn cevap) {
@@ -15,4 +16,6 @@ void SoruKontrol::Progress(Feedback dy) {
   auto* img = hucre->Get<pf::Image>();
   img->sprite = nullptr;
   img->color = Renk(dy);
+  if (pf::Object* isaret = hucre->Find("Isaret"))
+    if (auto* l = isaret->Get<pf::Label>()) l->SetText(std::string(Mark(dy)));
 }

@@ -82,7 +82,13 @@ inline std::string ClockText(float seconds) {
   return text;
 }
 inline std::string BestScore(int best) {
-  return "(" + std::to_string(best) + "/" + std::to_string(kQuestionsPerRun) + ")";
+  // Appended piece by piece: GCC 12 warns falsely about a one-letter literal
+  // put in front of a temporary string.
+  std::string text = "(";
+  text += std::to_string(best);
+  text += "/";
+  text += std::to_string(kQuestionsPerRun);
+  return text += ")";
 }
 
 }  // namespace rules

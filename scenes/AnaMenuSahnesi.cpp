@@ -1,14 +1,18 @@
 #include "platform/Image.h"
+#include "progress/AltinEtiketi.h"
 #include "scenes/Ortak.h"
 #include "scenes/Sahneler.h"
 #include "services/Basit.h"
+#include "shell/KeyControls.h"
 #include "shell/MenuKontrol.h"
 
 void AnaMenuSahnesi(pf::Engine& e, Varliklar& v) {
   ortak::Temel(e, v);
   auto& kok = ortak::Kok(e, "AnaMenu");
   auto& menu = ortak::Menu(e, v, kok);
-  ortak::UstCubuk(kok, menu, v, false);
+  KeyControls& keys = ortak::UstCubuk(kok, menu, v, false);
+  // The balance where the player decides what to do with it.
+  ortak::GoldBox(kok, v).object().Add<AltinEtiketi>();
 
   auto& logo = kok.AddChild("Logo", {140, 270, 800, 300});
   logo.Add<pf::Image>(pf::Color{1, 1, 1, 0.08f}, nullptr, 60).raycastTarget = false;
@@ -48,10 +52,16 @@ void AnaMenuSahnesi(pf::Engine& e, Varliklar& v) {
 
   // Signed in at launch; the leaderboard carries the gold balance.
   auto& basit = kok.AddChild("Basit").Add<Basit>();
-  ortak::Dugme(kok, "Leaderboard", {170, y, 470, 150}, v.ikinciButon,
-               {"Liderlik tablosu", "Leaderboard", "Clasificación", "Classement"}, 56)
-      .bind(basit, &Basit::OnShowLeaderBoard);
-  ortak::Dugme(kok, "LogOut", {660, y, 250, 150}, v.kilitli, {"Çıkış yap", "Sign out", "Cerrar sesión", "Déconnexion"},
-               44)
-      .bind(basit, &Basit::OnLogOut);
+  // Two halves of one width, their names given the whole of it: neither may
+  // shrink below the other.
+  auto& lider = ortak::Dugme(kok, "Leaderboard", {170, y, 360, 150}, v.ikinciButon,
+                             {"Liderlik tablosu", "Leaderboard", "Clasificación", "Classement"}, 50);
+  lider.bind(basit, &Basit::OnShowLeaderBoard);
+  auto& cikis = ortak::Dugme(kok, "LogOut", {550, y, 360, 150}, v.kilitli,
+                             {"Çıkış yap", "Sign out", "Cerrar sesión", "Déconnexion"}, 50);
+  cikis.bind(basit, &Basit::OnLogOut);
+  for (pf::Button* b : {&lider, &cikis}) b->object().Find("Yazi")->rect = {12, 8, 336, 134};
+
+  // Enter or Space plays, as the largest button invites.
+  for (pf::Key k : {pf::Key::Enter, pf::Key::Space}) keys.Press(k, {kok.Find("OyunModu")});
 }

@@ -5,8 +5,26 @@
 #include "rules/Rules.h"
 #include "scenes/Ortak.h"
 #include "scenes/Sahneler.h"
+#include "shell/Announcer.h"
 #include "shell/MenuKontrol.h"
+#include "shell/Notice.h"
+#include "shell/SpokenName.h"
 #include "shell/UILang.h"
+
+namespace {
+
+// Why a level is locked, in words a player can act on. Turkish puts the
+// locative after the number as the number is read: 1’de, 3’te, 6’da.
+Metin LockHint(int previous) {
+  static const char* const kBulunma[] = {"", "de", "de", "te", "te", "te", "da", "de", "de"};
+  const std::string ek = previous >= 1 && previous <= 8 ? kBulunma[previous] : "de";
+  return WithNumbers(
+      {"Açmak için Seviye {1}’" + ek + " {2} puan al", "Score {2} in Level {1} to unlock",
+       "Consigue {2} puntos en el Nivel {1} para desbloquearlo", "Obtiens {2} points au Niveau {1} pour le débloquer"},
+      {previous, rules::kUnlockScore});
+}
+
+}  // namespace
 
 void LevelSecimiSahnesi(pf::Engine& e, Varliklar& v) {
   ortak::Temel(e, v);
@@ -16,6 +34,8 @@ void LevelSecimiSahnesi(pf::Engine& e, Varliklar& v) {
   ortak::Yazi(kok, "Baslik", {190, 60, 700, 150}, 90, {"Seviyeler", "Levels", "Niveles", "Niveaux"});
 
   auto& lk = kok.AddChild("LevelKontrol").Add<LevelKontrol>();
+  Announcer& speaker = ortak::Speaker(kok);
+  std::vector<pf::Object*> kilitler;
   for (int i = 0; i < rules::kLevelCount; ++i) {
     float x = 90.f + float(i % 2) * 470.f, y = 320.f + float(i / 2) * 380.f;
     std::string n = std::to_string(i + 1);
@@ -34,13 +54,23 @@ void LevelSecimiSahnesi(pf::Engine& e, Varliklar& v) {
     acik.AddChild("Puan", {20, 240, 390, 80}).Add<pf::Label>("", 60.f, renk::kAltin);
     acik.SetActive(false);
 
-    // Child 1, the locked face: a padlock drawn from two shapes.
+    // Child 1, the locked face: a padlock drawn from two shapes, the
+    // level's number beside it; a press says what opens it.
     auto& kilit = o.AddChild("Kilitli", {0, 0, 430, 340});
     kilit.Add<pf::Image>(renk::kBeyaz, &v.kilitli);
-    kilit.AddChild("Halka", {160, 60, 110, 130}).Add<pf::Image>(pf::Color{1, 1, 1, 0.55f}, &v.halka).raycastTarget =
+    kilit.AddChild("Halka", {95, 60, 110, 130}).Add<pf::Image>(pf::Color{1, 1, 1, 0.55f}, &v.halka).raycastTarget =
         false;
-    kilit.AddChild("Govde", {135, 140, 160, 130}).Add<pf::Image>(pf::Color{1, 1, 1, 0.55f}, nullptr, 22).raycastTarget =
+    kilit.AddChild("Govde", {70, 140, 160, 130}).Add<pf::Image>(pf::Color{1, 1, 1, 0.55f}, nullptr, 22).raycastTarget =
         false;
+    kilit.AddChild("Numara", {250, 70, 140, 200}).Add<pf::Label>(n, 130.f, renk::kBeyaz);
+    kilit.Add<SpokenName>(WithNumbers(
+        {"Seviye {}, kilitli", "Level {}, locked", "Nivel {}, bloqueado", "Niveau {}, verrouillé"}, {i + 1}));
+    kilitler.push_back(&kilit);
     lk.levelButonlari.push_back(&b);
   }
+
+  Notice& notice = ortak::NoticeBox(kok, "Bildirim", {90, 1730, 900, 170});
+  speaker.Watch(notice.object());
+  for (std::size_t i = 0; i < kilitler.size(); ++i)
+    kilitler[i]->Add<pf::Button>().bind(notice, &Notice::Show, LockHint(int(i)));
 }

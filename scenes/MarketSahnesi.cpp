@@ -5,7 +5,9 @@
 #include "scenes/Ortak.h"
 #include "scenes/Sahneler.h"
 #include "services/Odullu.h"
+#include "shell/Announcer.h"
 #include "shell/MenuKontrol.h"
+#include "shell/Notice.h"
 
 void MarketSahnesi(pf::Engine& e, Varliklar& v) {
   ortak::Temel(e, v);
@@ -31,6 +33,9 @@ void MarketSahnesi(pf::Engine& e, Varliklar& v) {
                                           {rules::kAdvertReward}),
                               64);
   reklam.bind(odullu, &Odullu::ReklamGoster);
+  Notice& notice = ortak::NoticeBox(kok, "Bildirim", {140, 1440, 800, 170});
+  ortak::AdvertNotices(odullu, notice);
+  ortak::Speaker(kok).Watch(notice.object());
 
   ortak::Yazi(
       kok, "Ipucu", {120, 860, 840, 220}, 48,

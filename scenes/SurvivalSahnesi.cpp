@@ -5,7 +5,10 @@
 #include "scenes/Ortak.h"
 #include "scenes/Sahneler.h"
 #include "services/Gecis.h"
+#include "shell/Announcer.h"
+#include "shell/KeyControls.h"
 #include "shell/MenuKontrol.h"
+#include "shell/SpokenName.h"
 
 namespace {
 
@@ -26,7 +29,8 @@ void SurvivalSahnesi(pf::Engine& e, Varliklar& v) {
   ortak::Temel(e, v);
   auto& kok = ortak::Kok(e, "Survival");
   auto& menu = ortak::Menu(e, v, kok);
-  ortak::UstCubuk(kok, menu, v, true);
+  KeyControls& keys = ortak::UstCubuk(kok, menu, v, true);
+  Announcer& speaker = ortak::Speaker(kok);
 
   auto& servis = kok.AddChild("Servisler");
   auto& gecis = servis.Add<Gecis>();
@@ -37,7 +41,7 @@ void SurvivalSahnesi(pf::Engine& e, Varliklar& v) {
   s.gecisReklam = &gecis;
   s._ses = &dogruSes;
 
-  ortak::UstKutu(kok, "Saat");
+  ortak::UstKutu(kok, "Saat").Add<SpokenName>(Metin{"Kalan süre", "Time left", "Tiempo restante", "Temps restant"});
   s.zamanText = &kok.AddChild("Zaman", {330, 70, 420, 130})
                      .Add<pf::Label>(rules::ClockText(rules::kSurvivalSeconds), 90.f, renk::kAltin);
   s.skorText = &kok.AddChild("Skor", {190, 240, 700, 110}).Add<pf::Label>(rules::RunningScore(0), 70.f, renk::kBeyaz);
@@ -46,14 +50,20 @@ void SurvivalSahnesi(pf::Engine& e, Varliklar& v) {
   s.SoruPanel = &panel;
   panel.AddChild("Kart", {60, 0, 960, 470}).Add<pf::Image>(renk::kBeyaz, &v.panel).raycastTarget = false;
   s.soruText = &panel.AddChild("Soru", {100, 30, 880, 410}).Add<pf::Label>("", 66.f, renk::kBeyaz);
-  ortak::CevapDugmeleri(panel, s, v, 520, 170, 150);
+  ortak::CevapDugmeleri(panel, s, v, 520, 170, 150, keys, speaker);
 
   auto& yanlis = SonPanel(kok, "YanlışPanel", v, menu, {"Yanlış!", "Wrong!", "¡Incorrecto!", "Mauvaise réponse\u202f!"},
-                          renk::kYanlis);
+                          renk::kYanlisYazi);
   auto& bitti = SonPanel(kok, "BittiPanel", v, menu, {"Oyun bitti", "Game over", "Fin del juego", "Partie terminée"},
                          renk::kAltin);
   s.YanlışPanel = &yanlis;
   s.BittiPanel = &bitti;
   s.skorText2 = yanlis.Find("Kart/Skor")->Get<pf::Label>();
   s.skorText3 = bitti.Find("Kart/Skor")->Get<pf::Label>();
+
+  for (pf::Key k : {pf::Key::Enter, pf::Key::Space})
+    keys.Press(k, {bitti.Find("Kart/Tekrar"), yanlis.Find("Kart/Tekrar")});
+  // The running score follows each right answer: a sighted player sees it
+  // rise beside the mark.
+  for (pf::Object* o : {&s.skorText->object(), &yanlis, &bitti}) speaker.Watch(*o);
 }

@@ -2,31 +2,13 @@
 
 #include "GameSettings.h"
 
-namespace {
-
-std::string Fill(std::string text, std::initializer_list<int> numbers) {
-  std::size_t at = 0;
-  for (int n : numbers) {
-    at = text.find("{}", at);
-    if (at == std::string::npos) break;
-    const std::string digits = std::to_string(n);
-    text.replace(at, 2, digits);
-    at += digits.size();
-  }
-  return text;
-}
-
-}  // namespace
-
-Metin WithNumbers(const Metin& m, std::initializer_list<int> numbers) {
-  return {Fill(m.tr, numbers), Fill(m.en, numbers), Fill(m.es, numbers), Fill(m.fr, numbers)};
-}
-
 Varliklar::Varliklar() : moreGamesLink(ayar::kMoreGamesLink) {
   using S = pf::Sprite::Shape;
-  anaButon = {"anaButon", S::RoundRect, {1.0f, 0.62f, 0.26f, 1}, {0.96f, 0.34f, 0.36f, 1}, {1, 1, 1, 0.35f}, 4, 44};
+  // White text reads on every button at 4.5:1 or better, even at the light
+  // end of its gradient.
+  anaButon = {"anaButon", S::RoundRect, {0.78f, 0.28f, 0.10f, 1}, {0.70f, 0.14f, 0.28f, 1}, {1, 1, 1, 0.35f}, 4, 44};
   ikinciButon = {
-      "ikinciButon", S::RoundRect, {0.20f, 0.78f, 0.80f, 1}, {0.10f, 0.50f, 0.70f, 1}, {1, 1, 1, 0.3f}, 4, 44};
+      "ikinciButon", S::RoundRect, {0.04f, 0.48f, 0.56f, 1}, {0.03f, 0.34f, 0.48f, 1}, {1, 1, 1, 0.3f}, 4, 44};
   butonBg = {"butonBg", S::RoundRect, {0.36f, 0.33f, 0.72f, 1}, {0.24f, 0.20f, 0.55f, 1}, {1, 1, 1, 0.45f}, 4, 36};
   panel = {"panel", S::RoundRect, {0.22f, 0.18f, 0.48f, 0.96f}, {0.14f, 0.12f, 0.36f, 0.96f}, {1, 1, 1, 0.25f}, 3, 48};
   kilitli = {"kilitli", S::RoundRect, {0.30f, 0.30f, 0.38f, 1}, {0.20f, 0.20f, 0.27f, 1}, {1, 1, 1, 0.15f}, 3, 40};

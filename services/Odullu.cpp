@@ -18,12 +18,20 @@ void Odullu::Kur() {
       if (!life.expired()) HandleUserEarnedReward(sender, reward);
     });
   });
+  rewardedAd->OnClosedWithoutReward([engine, life, this](pf::RewardedAd*) {
+    engine->Post([life, this] {
+      if (!life.expired() && onClosedEarly) onClosedEarly();
+    });
+  });
   pf::AdRequest istek;
   rewardedAd->Load(istek);
 }
 
 void Odullu::ReklamGoster() {
-  if (!rewardedAd || !rewardedAd->IsLoaded()) return;
+  if (!rewardedAd || !rewardedAd->IsLoaded()) {
+    if (onNotReady) onNotReady();
+    return;
+  }
   rewardedAd->Show();
   Kur();
   if (_ses) _ses->Play();

@@ -13,6 +13,10 @@ class Odullu : public pf::Component {
   // running balance, so the scene hands its grant in here. Unset, a reward
   // outside the market is dropped.
   std::function<void()> grantToRun;
+  // What the player is told, beside the rules: a show asked for while no
+  // advert is loaded, and an advert closed before it earned its reward.
+  std::function<void()> onNotReady;
+  std::function<void()> onClosedEarly;
   pf::AudioSource* _ses = nullptr;
   void Start() override { Kur(); }
   void ReklamGoster();

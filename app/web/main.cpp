@@ -33,10 +33,12 @@ std::string Query(const char* name) {
 
 void Say(const std::string& line) { std::printf("%s\n", line.c_str()); }
 
-GameDef Def(pf::Backend& backend) {
+GameDef Def(pf::Backend& backend, pf::web::WebStore*& store) {
   GameDef def;
   def.backend = &backend;
-  def.record = std::make_unique<pf::web::WebStore>();
+  auto record = std::make_unique<pf::web::WebStore>();
+  store = record.get();
+  def.record = std::move(record);
   def.report = Reporter(Say);
   // ?seed=N repeats a run, as --seed does on the desktop.
   const std::string seed = Query("seed");
@@ -50,10 +52,12 @@ GameDef Def(pf::Backend& backend) {
   return def;
 }
 
-// Everything the page runs. It lives as long as the page.
+// Everything the page runs, made once this tab holds the record. It lives
+// as long as the page.
 struct Page {
   pf::WebBackend backend;
-  Game game{Def(backend)};
+  pf::web::WebStore* store = nullptr;
+  Game game{Def(backend, store)};
   pf::web::WebAccess access{game.engine(), PageAccess(game)};
   double last = 0;
   bool drawn = false;
@@ -86,6 +90,14 @@ struct Page {
     engine.Frame(dt);
     access.Update();
   }
+
+  // Back from another tab, which may have played on: the record as it left
+  // it, and the game from its first screen.
+  void TakeBack() {
+    store->Reload();
+    game.engine().scenes().Load(0);
+    last = backend.Now();
+  }
 };
 
 Page* page = nullptr;
@@ -103,7 +115,10 @@ bool Allowed(const std::string& line) {
 
 extern "C" {
 
+constexpr const char* kNotHere = R"({"ok":false,"error":"another tab plays the game"})";
+
 EMSCRIPTEN_KEEPALIVE const char* popquiz_tree() {
+  if (!page) return kNotHere;
   bool done = false;
   page->answer = page->game.driver().Handle("tree", done);
   return page->answer.c_str();
@@ -111,17 +126,21 @@ EMSCRIPTEN_KEEPALIVE const char* popquiz_tree() {
 
 // A press of the control drawn at canvas point (x, y), as the accessible
 // layer's buttons make it: named, so the double-tap guard leaves it alone.
-EMSCRIPTEN_KEEPALIVE void popquiz_press(float x, float y) { page->game.engine().InjectPress(x, y); }
+EMSCRIPTEN_KEEPALIVE void popquiz_press(float x, float y) {
+  if (page) page->game.engine().InjectPress(x, y);
+}
 
 // The player is in the middle of something a reload would take away: a
 // level or survival run, or an advert or leaderboard on screen.
 EMSCRIPTEN_KEEPALIVE int popquiz_busy() {
+  if (!page) return 0;
   const int scene = page->game.engine().scenes().Active();
   const pf::OverlayHost* overlays = page->game.overlays();
   return scene == 3 || scene == 4 || (overlays && overlays->openCount() > 0);
 }
 
 EMSCRIPTEN_KEEPALIVE const char* popquiz_command(const char* line) {
+  if (!page) return kNotHere;
   const std::string text = line ? line : "";
   bool done = false;
   // "announce TEXT" says TEXT through the game's own announcements, for a
@@ -136,14 +155,21 @@ EMSCRIPTEN_KEEPALIVE const char* popquiz_command(const char* line) {
         R"({"ok":false,"error":"the page takes tree, scene, record, log, audio, app, ads, services and announce; taps and time are real here"})";
   return page->answer.c_str();
 }
-}
 
-int main() {
+// This tab holds the record: at start the game begins, and back from another
+// tab it goes on from the record as that tab left it.
+EMSCRIPTEN_KEEPALIVE void popquiz_record_held() {
+  if (page) return page->TakeBack();
   page = new Page;
-  popquiz_expose();
-  popquiz_watch_updates();
   // The first frame is drawn at once rather than on the next animation frame.
   page->Frame();
   emscripten_set_main_loop([] { page->Frame(); }, 0, false);
+}
+}
+
+int main() {
+  popquiz_expose();
+  popquiz_watch_updates();
+  pf::web::WebStore::Claim();
   return 0;
 }

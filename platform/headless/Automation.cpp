@@ -31,6 +31,7 @@ json Tree(Engine& engine) {
   for (Object* o : engine.ActiveObjects()) {
     json j = {{"path", o->Path()}, {"name", o->name()}, {"tag", o->tag}};
     if (auto* l = o->Get<Label>()) j["label"] = l->text();
+    if (!o->accessibleName.empty()) j["a11y"] = o->accessibleName;
     if (auto* i = o->Get<Image>()) {
       j["color"] = {Short(i->color.r), Short(i->color.g), Short(i->color.b), Short(i->color.a)};
       j["sprite"] = i->sprite ? json(i->sprite->name) : json(nullptr);
@@ -90,7 +91,10 @@ void Automation::AddQuestions() {
                  {"playing", e.audio().Playing(e.time())}});
   };
   commands_["app"] = [&e](const std::string&) {
-    return Text({{"ok", true}, {"links", e.app().links()}, {"quit", e.app().quitRequested()}});
+    return Text({{"ok", true},
+                 {"links", e.app().links()},
+                 {"quit", e.app().quitRequested()},
+                 {"announced", e.app().TakeAnnounced()}});
   };
   commands_["screenshot"] = [this](const std::string& path) { return Screenshot(path); };
   commands_["quit"] = [this](const std::string&) {

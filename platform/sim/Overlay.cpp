@@ -108,6 +108,7 @@ void OverlayHost::FinishCountdown(Entry& e) {
   Object& close = e.root->AddChild(e.def.closeName, {kCanvasW - 200, 60, 140, 140});
   close.Add<Image>(kCloseFace, nullptr, 70.f);
   close.Add<Label>("\xE2\x9C\x95", 72.f, kText);  // ✕
+  close.accessibleName = "Close";
   auto& closer = close.Add<CloseOverlay>(*this, e.id);
   close.Add<Button>().bind(closer, &CloseOverlay::Close);
   // The callback may close this very overlay.

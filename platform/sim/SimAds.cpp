@@ -40,9 +40,10 @@ class SimAdClient::AdObject : public std::enable_shared_from_this<AdObject> {
   bool DoIsLoaded() const { return client_.IsLoaded(*this); }
   void DoShow() { client_.Show(shared_from_this()); }
 
-  bool loaded = false;                              // guarded
-  bool loading = false;                             // guarded
-  std::vector<RewardedAd::EarnedHandler> handlers;  // guarded
+  bool loaded = false;                                    // guarded
+  bool loading = false;                                   // guarded
+  std::vector<RewardedAd::EarnedHandler> handlers;        // guarded
+  std::vector<RewardedAd::ClosedHandler> closedHandlers;  // guarded
 
  protected:
   SimAdClient& client_;
@@ -67,6 +68,7 @@ class SimAdClient::Rewarded final : public RewardedAd, public AdObject {
   bool IsLoaded() override { return DoIsLoaded(); }
   void Show() override { DoShow(); }
   void OnUserEarnedReward(EarnedHandler handler) override { client_.Subscribe(*this, std::move(handler)); }
+  void OnClosedWithoutReward(ClosedHandler handler) override { client_.SubscribeClosed(*this, std::move(handler)); }
   RewardedAd* sender() override { return this; }
 };
 
@@ -76,7 +78,9 @@ SimAdClient::SimAdClient(Engine& engine, OverlayHost& host, SimAdsDef def)
 }
 
 SimAdClient::~SimAdClient() {
-  // The overlay's callbacks point here.
+  // The overlay's callbacks point here; an advert closed because the game
+  // ends is no player's choice, so it tells nobody.
+  closing_ = true;
   CloseOverlay();
 }
 
@@ -127,6 +131,11 @@ void SimAdClient::Subscribe(AdObject& ad, RewardedAd::EarnedHandler handler) {
   ad.handlers.push_back(std::move(handler));
 }
 
+void SimAdClient::SubscribeClosed(AdObject& ad, RewardedAd::ClosedHandler handler) {
+  std::lock_guard lock(mutex_);
+  ad.closedHandlers.push_back(std::move(handler));
+}
+
 void SimAdClient::Tick(double now) {
   if (!fill_) return;
   std::vector<Pending> due;
@@ -164,11 +173,15 @@ void SimAdClient::Show(const std::shared_ptr<AdObject>& ad) {
   OverlayDef d;
   d.name = "Advert";
   d.closeName = "AdClose";
+  // Whether this showing has earned its reward; the overlay's close tells
+  // a rewarded advert's subscribers when it has not.
+  auto earned = std::make_shared<bool>(false);
   if (ad->rewarded()) {
     lastShownRewarded_ = ad;
     d.title = "Rewarded advert";
     d.countdown = kRewardedSeconds;
-    d.onCountdownDone = [this, ad] {
+    d.onCountdownDone = [this, ad, earned] {
+      *earned = true;
       RaiseOn(ad, def_.rewardAmount);
       worker_.WaitIdle();
     };
@@ -177,10 +190,14 @@ void SimAdClient::Show(const std::shared_ptr<AdObject>& ad) {
     d.countdown = kInterstitialSeconds;
   }
   showing_ = ad;
-  d.onClosed = [this] {
+  d.onClosed = [this, ad, earned] {
     showing_ = nullptr;
     overlay_ = 0;
     overlayKind_ = OverlayKind::None;
+    if (ad->rewarded() && !*earned && !closing_) {
+      RaiseClosedOn(ad);
+      worker_.WaitIdle();
+    }
   };
   overlay_ = host_.Open(std::move(d));
   overlayKind_ = ad->rewarded() ? OverlayKind::Rewarded : OverlayKind::Interstitial;
@@ -197,6 +214,18 @@ void SimAdClient::RaiseOn(std::shared_ptr<AdObject> ad, double amount) {
     // Called without the lock: a handler may well ask the advert something.
     Reward reward{"gold", amount};
     for (auto& h : handlers) h(ad->sender(), reward);
+  });
+}
+
+void SimAdClient::RaiseClosedOn(std::shared_ptr<AdObject> ad) {
+  worker_.Push([this, ad = std::move(ad)] {
+    std::vector<RewardedAd::ClosedHandler> handlers;
+    {
+      std::lock_guard lock(mutex_);
+      handlers = ad->closedHandlers;
+      ++counts_.rewardedClosedEarly;
+    }
+    for (auto& h : handlers) h(ad->sender());
   });
 }
 

@@ -38,6 +38,7 @@ class SimAdClient : public AdClient {
     int rewardedLoads = 0;
     int rewardedShows = 0;
     int rewardsRaised = 0;
+    int rewardedClosedEarly = 0;      // rewarded adverts closed before their reward
     int pendingLoads = 0;             // not yet handed to the worker
     bool interstitialLoaded = false;  // the newest interstitial object
     OverlayKind overlay = OverlayKind::None;
@@ -84,9 +85,11 @@ class SimAdClient : public AdClient {
   bool IsLoaded(const AdObject& ad) const;
   void Show(const std::shared_ptr<AdObject>& ad);
   void Subscribe(AdObject& ad, RewardedAd::EarnedHandler handler);
+  void SubscribeClosed(AdObject& ad, RewardedAd::ClosedHandler handler);
   void Tick(double now);
   void Complete(Pending p);
   void RaiseOn(std::shared_ptr<AdObject> ad, double amount);
+  void RaiseClosedOn(std::shared_ptr<AdObject> ad);
 
   Engine& engine_;
   OverlayHost& host_;
@@ -101,6 +104,7 @@ class SimAdClient : public AdClient {
   OverlayHost::Id overlay_ = 0;
   OverlayKind overlayKind_ = OverlayKind::None;
   FrameHook tick_;
+  bool closing_ = false;
 
   // Shared with the worker: every object's loaded flag and subscribers,
   // and the counters.

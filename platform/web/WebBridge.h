@@ -40,8 +40,13 @@ void popquiz_access_item(int control, double id, int index, const char* object, 
 void popquiz_access_end();
 void popquiz_access_announce(const char* text);
 
-// Record: "key=value" lines of every stored key, malloc'ed (the caller
-// frees it); one key written through at once.
+// Record: "key=value" lines of every stored key whose value is a decimal
+// integer, malloc'ed (the caller frees it); "key=value" lines written
+// together: 1 written, 0 refused with nothing of them kept, -1 not this
+// tab's to write (another tab plays).
 char* popquiz_store_load();
-void popquiz_store_set(const char* key, int value);
+int popquiz_store_write(const char* lines);
+// Asks for the record; popquiz_record_held() (the entry point's) runs once
+// this tab holds it, and again whenever it takes it back from another tab.
+void popquiz_record_claim();
 }

@@ -13,6 +13,7 @@ struct SahteReklam : pf::InterstitialAd, pf::RewardedAd {
   bool hazir = false;
   int yukleme = 0, gosterim = 0;
   std::vector<EarnedHandler> dinleyiciler;
+  std::vector<ClosedHandler> kapanisDinleyicileri;
   void Load(const pf::AdRequest&) override { ++yukleme; }
   bool IsLoaded() override { return hazir; }
   void Show() override {
@@ -20,10 +21,18 @@ struct SahteReklam : pf::InterstitialAd, pf::RewardedAd {
     hazir = false;
   }
   void OnUserEarnedReward(EarnedHandler h) override { dinleyiciler.push_back(std::move(h)); }
+  void OnClosedWithoutReward(ClosedHandler h) override { kapanisDinleyicileri.push_back(std::move(h)); }
   // Raises the earned reward from a thread of its own, as a real client may.
   void OdulVer(double amount) {
     std::thread t([&] {
       for (auto& h : dinleyiciler) h(this, pf::Reward{"gold", amount});
+    });
+    t.join();
+  }
+  // The player closes the advert early, told from the client's thread too.
+  void ErkenKapat() {
+    std::thread t([&] {
+      for (auto& h : kapanisDinleyicileri) h(this);
     });
     t.join();
   }

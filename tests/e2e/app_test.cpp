@@ -153,4 +153,67 @@ TEST_F(AppTest, ASurvivalRunAndBothJokersThroughTheDriver) {
   EXPECT_EQ(p.Sor("record")["record"]["skor1"], 1);
 }
 
+// The middle of the named object as the tree has it, as "X Y".
+std::string Middle(const json& tree, const std::string& name) {
+  json r;
+  for (auto& o : tree["objects"])
+    if (o["name"] == name) r = o["rect"];
+  if (r.is_null()) return "0 0";
+  return std::to_string(r[0].get<double>() + r[2].get<double>() / 2) + " " +
+         std::to_string(r[1].get<double>() + r[3].get<double>() / 2);
+}
+
+// A double tap is one gesture: its second touch never takes a control that
+// its first one brought up under the finger. A later touch does.
+TEST_F(AppTest, ADoubleTapNeverTakesWhatTheFirstTapBroughtUp) {
+  Surec p({"--seed", "4", "--ads", "never"});
+  p.Sor("click EN");
+  std::string play = Middle(p.Sor("tree"), "OyunModu");
+  p.Sor("tap " + play);
+  p.Sor("step 0.1");
+  p.Sor("tap " + play);
+  EXPECT_EQ(p.Sor("scene")["scene"], 1) << "Levels lies under Play: the mode screen stays";
+  p.Sor("step 0.35");
+  p.Sor("tap " + play);
+  EXPECT_EQ(p.Sor("scene")["scene"], 2) << "a tap after a moment takes it";
+
+  p.Sor("click Level1");
+  p.Sor("tap " + Middle(p.Sor("tree"), "A"));
+  p.Sor("step 0.5");
+  std::string next = Middle(p.Sor("tree"), "SonrakiSoru");
+  p.Sor("tap " + next);
+  p.Sor("step 0.1");
+  p.Sor("tap " + next);
+  json b = Nesne(p.Sor("tree"), "B");
+  ASSERT_FALSE(b.is_null()) << "the question is back";
+  EXPECT_EQ(b["sprite"], "butonBg") << "answer B lies under Next question and was not taken";
+  EXPECT_TRUE(Nesne(p.Sor("tree"), "Dogru").is_null());
+  p.Sor("step 0.35");
+  p.Sor("tap " + next);
+  EXPECT_TRUE(Nesne(p.Sor("tree"), "B")["sprite"].is_null()) << "a considered tap answers";
+}
+
+// Put away in the middle of a survival run (a call, another app), the game
+// keeps the run, its clock and its music where they were.
+TEST_F(AppTest, ASurvivalRunWaitsOutAPhoneCall) {
+  Surec p({"--seed", "6", "--ads", "never"});
+  p.Sor("click EN");
+  p.Sor("click OyunModu");
+  p.Sor("click Survival");
+  p.Sor("step 5");
+  std::string clock = Nesne(p.Sor("tree"), "Zaman")["label"];
+  EXPECT_TRUE(p.Sor("suspend")["ok"]);
+  p.Sor("step 120");
+  json t = p.Sor("tree");
+  EXPECT_EQ(Nesne(t, "Zaman")["label"], clock);
+  EXPECT_TRUE(Nesne(t, "BittiPanel").is_null()) << "the run is not over";
+  EXPECT_TRUE(p.Sor("resume")["ok"]);
+  p.Sor("step 1");
+  EXPECT_NE(Nesne(p.Sor("tree"), "Zaman")["label"], clock);
+  json audio = p.Sor("audio");
+  bool music = false;
+  for (auto& c : audio["playing"]) music |= c == "muzik";
+  EXPECT_TRUE(music) << "the music goes on";
+}
+
 }  // namespace

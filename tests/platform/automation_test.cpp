@@ -23,6 +23,7 @@ struct AutomationTest : ::testing::Test {
       a.Add<pf::Image>();
       a.Add<pf::Button>().interactable = false;
       a.AddChild("Yazi").Add<pf::Label>("A)4", 30.f);
+      panel.accessibleName = "Question";
       e.CreateRoot("Gizli").SetActive(false);
     });
     engine.scenes().Load(0);
@@ -57,6 +58,15 @@ TEST_F(AutomationTest, TreeListsDrawnObjectsWithTheirWidgets) {
   EXPECT_FALSE(a.contains("label"));
   EXPECT_EQ(t["objects"][2]["label"], "A)4");
   EXPECT_EQ(t["objects"][0]["color"], json::parse("[0.5,0.25,1,1]"));
+  EXPECT_EQ(t["objects"][0]["a11y"], "Question") << "an accessible name where one is set";
+  EXPECT_FALSE(a.contains("a11y"));
+}
+
+TEST_F(AutomationTest, AppHandsOverWhatWasAnnouncedOnce) {
+  engine.app().Announce("Right");
+  engine.app().Announce("Score=1");
+  EXPECT_EQ(Ask("app")["announced"], json::parse(R"(["Right","Score=1"])"));
+  EXPECT_EQ(Ask("app")["announced"], json::array());
 }
 
 TEST_F(AutomationTest, BadCommandsGetAReadableError) {

@@ -8,6 +8,7 @@
 #include "platform/Engine.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
+#include "platform/LabelGroup.h"
 #include "platform/MemoryStore.h"
 #include "platform/headless/HeadlessBackend.h"
 
@@ -186,6 +187,29 @@ TEST_F(EngineTest, LabelsWrapAndShrinkToFitTheirBox) {
   EXPECT_LT(l.laidSize(), 60.f);
   for (auto& line : l.lines()) EXPECT_LE(backend.Metrics().Width(line, l.laidSize()), 600.f);
   EXPECT_LE(float(l.lines().size()) * backend.Metrics().LineHeight(l.laidSize()), 200.f);
+}
+
+// Labels of one set are drawn at one size, the one the tightest needs, in
+// the frame their texts change; a blank one has no say.
+TEST_F(EngineTest, ALabelGroupLaysItsLabelsOutAtTheLargestSizeAllFit) {
+  auto& o = engine.CreateRoot("g", {0, 0, 1000, 400});
+  auto& group = o.Add<pf::LabelGroup>();
+  std::vector<pf::Label*> labels;
+  for (int i = 0; i < 3; ++i) {
+    labels.push_back(&o.AddChild("l" + std::to_string(i), {0, float(i) * 100, 500, 80}).Add<pf::Label>("", 60.f));
+    labels.back()->wrap = false;
+    group.labels.push_back(labels.back());
+  }
+  labels[0]->SetText("short");
+  labels[1]->SetText(std::string(20, 'm'));
+  Frame();
+  const float tight = labels[1]->FittingSize(500, 80, backend.Metrics());
+  ASSERT_LT(tight, 60.f);
+  EXPECT_EQ(labels[0]->laidSize(), tight);
+  EXPECT_EQ(labels[1]->laidSize(), tight);
+  labels[1]->SetText("");
+  Frame();
+  EXPECT_EQ(labels[0]->laidSize(), 60.f) << "the long text has gone";
 }
 
 TEST(Label, NeverBreaksALineAtANarrowNoBreakSpace) {

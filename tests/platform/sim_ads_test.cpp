@@ -208,6 +208,68 @@ TEST(SimAds, BackClosesTheAdvertAtOnceAndNeverReachesTheGame) {
   EXPECT_TRUE(rig.engine.BackKeyDown()) << "with no overlay the game has the key";
 }
 
+// The game can tell its player why no gold came: the advert says it was
+// closed before its reward, however it was closed, and only then.
+TEST(SimAds, ARewardedAdvertClosedBeforeItsRewardSaysSoOnce) {
+  struct Case {
+    const char* how;
+    double watched;
+    bool early;
+  };
+  for (Case c : {Case{"back", 1, true}, Case{"driver", 4.9, true}, Case{"close button", 5.1, false}}) {
+    SCOPED_TRACE(c.how);
+    Rig rig;
+    std::mutex m;
+    std::vector<pf::RewardedAd*> closed;
+    auto ad = rig.Loaded(rig.ads.CreateRewarded("r"));
+    ad->OnClosedWithoutReward([&](pf::RewardedAd* sender) {
+      std::lock_guard lock(m);
+      closed.push_back(sender);
+    });
+    auto inter = rig.Loaded(rig.ads.CreateInterstitial("i"));
+    ad->Show();
+    rig.Seconds(c.watched);
+    if (std::string(c.how) == "back") {
+      rig.engine.InjectBack();
+      rig.Frames(1);
+    } else if (std::string(c.how) == "driver") {
+      rig.ads.CloseOverlay();
+      rig.Frames(1);
+    } else {
+      rig.Tap("AdClose");
+    }
+    ASSERT_EQ(rig.engine.Find("Advert"), nullptr);
+    inter->Show();  // an interstitial closed early is no news
+    rig.ads.CloseOverlay();
+    rig.ads.WaitIdle();
+    EXPECT_EQ(closed, c.early ? std::vector<pf::RewardedAd*>{ad.get()} : std::vector<pf::RewardedAd*>{});
+    EXPECT_EQ(rig.ads.stats().rewardsRaised, c.early ? 0 : 1);
+  }
+}
+
+// A game put away with an advert on screen finds it where it left it.
+TEST(SimAds, TheCountdownHoldsWhileTheGameIsNotSeen) {
+  Rig rig;
+  Earned earned;
+  auto ad = rig.Loaded(rig.ads.CreateRewarded("r"));
+  ad->OnUserEarnedReward(earned.Handler());
+  ad->Show();
+  rig.Seconds(2);
+  rig.engine.InjectSuspend(true);
+  rig.Seconds(60);
+  rig.ads.WaitIdle();
+  EXPECT_EQ(rig.Text("AdvertCountdown"), "3");
+  EXPECT_EQ(rig.engine.Find("AdClose"), nullptr);
+  EXPECT_TRUE(earned.calls.empty());
+  rig.engine.InjectSuspend(false);
+  rig.Seconds(2.9);
+  EXPECT_EQ(rig.engine.Find("AdClose"), nullptr) << "three seconds were still to go";
+  rig.Seconds(0.2);
+  rig.ads.WaitIdle();
+  EXPECT_NE(rig.engine.Find("AdClose"), nullptr);
+  EXPECT_EQ(earned.calls.size(), 1u);
+}
+
 TEST(SimAds, TheOverlayKeepsTapsFromWhatLiesUnderIt) {
   Rig rig;
   auto& under = rig.engine.CreateRoot("Under", {0, 0, pf::kCanvasW, pf::kCanvasH});

@@ -6,6 +6,8 @@
 
 namespace {
 
+const char* const kLanguageNames[] = {"", "Tr", "En", "Es", "Fr"};
+
 struct Durum {
   const char* name;
   int acik;               // stored acikLeveller, 0 = absent
@@ -57,5 +59,47 @@ TEST(LevelSecimi, LockedLevelsIgnoreTaps) {
   EXPECT_EQ(o.Sahne(), 3);
   EXPECT_EQ(o.store->Get("level"), 1);
 }
+
+struct Kilit {
+  int dil, level;
+  const char* neden;  // what a tap on the locked card says
+};
+
+class KilitliLevel : public ::testing::TestWithParam<Kilit> {};
+
+// A locked card tells which level it is and what opens it, in the
+// player's language, and lets the player stay where they are.
+TEST_P(KilitliLevel, ShowsItsNumberAndATapSaysWhatOpensIt) {
+  const Kilit& k = GetParam();
+  OyunDuzenegi o;
+  o.store->Set("acikLeveller", k.level - 1);
+  o.DilSecilmisBaslat(k.dil);
+  o.Tikla("OyunModu");
+  o.Tikla("Leveller");
+  const std::string kart = "Level" + std::to_string(k.level) + "/Kilitli";
+  EXPECT_EQ(o.Bul(kart + "/Numara")->Get<pf::Label>()->text(), std::to_string(k.level));
+  EXPECT_EQ(o.Bul("Bildirim"), nullptr);
+  o.engine.app().TakeAnnounced();
+  o.Tikla(kart);
+  o.Adim();  // what a frame showed is told at the start of the next
+  ASSERT_NE(o.Bul("Bildirim"), nullptr);
+  EXPECT_EQ(o.Bul("Bildirim/Yazi")->Get<pf::Label>()->text(), k.neden);
+  EXPECT_EQ(o.engine.app().TakeAnnounced(), std::vector<std::string>{k.neden});
+  EXPECT_EQ(o.Sahne(), 2);
+  EXPECT_EQ(o.store->Get("level"), 0);
+  o.Adim(2);
+  EXPECT_EQ(o.Bul("Bildirim"), nullptr) << "the reason goes by itself";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, KilitliLevel,
+                         ::testing::Values(Kilit{2, 4, "Score 10 in Level 3 to unlock"},
+                                           Kilit{1, 4, "Açmak için Seviye 3’te 10 puan al"},
+                                           Kilit{1, 7, "Açmak için Seviye 6’da 10 puan al"},
+                                           Kilit{1, 2, "Açmak için Seviye 1’de 10 puan al"},
+                                           Kilit{3, 4, "Consigue 10 puntos en el Nivel 3 para desbloquearlo"},
+                                           Kilit{4, 8, "Obtiens 10 points au Niveau 7 pour le débloquer"}),
+                         [](const ::testing::TestParamInfo<Kilit>& i) {
+                           return std::string(kLanguageNames[i.param.dil]) + std::to_string(i.param.level);
+                         });
 
 }  // namespace

@@ -33,4 +33,39 @@ TEST(Yerlesim, EveryQuestionAndOptionOfEveryBankFitsItsLabel) {
   }
 }
 
+// One question's options read as one set: the four are drawn at one size,
+// the largest at which every one of them fits, in both modes.
+TEST(Yerlesim, TheFourOptionsOfAQuestionShareTheLargestSizeAtWhichAllFit) {
+  LevelDuzenegi o;
+  auto& m = o.backend.Metrics();
+  for (const char* area : {"SoruSistem", "SoruPanel"}) {
+    SCOPED_TRACE(area);
+    if (std::string(area) == "SoruPanel") {
+      o.engine.scenes().Load(4);
+      o.Adim();
+    }
+    std::vector<pf::Label*> labels;
+    for (const char* h : {"A", "B", "C", "D"})
+      labels.push_back(o.Bul(std::string(area) + "/" + h + "/Yazi")->Get<pf::Label>());
+    bool shrankOne = false;
+    for (int dil = 1; dil <= 4; ++dil) {
+      auto b = *BankaSec(dil);
+      for (int i = 0; i < 168; ++i) {
+        auto parcalar = SecenekleriBol((*b.Cevaplar)[i]);
+        float enKucuk = 1e9f, enBuyuk = 0;
+        for (std::size_t k = 0; k < 4; ++k) {
+          labels[k]->SetText(parcalar[k]);
+          const pf::Rect& r = labels[k]->object().rect;
+          enKucuk = std::min(enKucuk, labels[k]->FittingSize(r.w, r.h, m));
+          enBuyuk = std::max(enBuyuk, labels[k]->FittingSize(r.w, r.h, m));
+        }
+        o.Adim();
+        shrankOne |= enKucuk < enBuyuk;
+        for (pf::Label* l : labels) ASSERT_EQ(l->laidSize(), enKucuk) << dil << " " << i << " " << l->text();
+      }
+    }
+    EXPECT_TRUE(shrankOne) << "some question has an option that needs a smaller size than the others";
+  }
+}
+
 }  // namespace

@@ -47,6 +47,20 @@ TEST(LevelRun, WhenAPanelOpensTheNextQuestionIsAlreadyUnderIt) {
   }
 }
 
+TEST(LevelRun, APanelDueWhileTheGameIsNotSeenOpensOnceItIsSeenAgain) {
+  LevelDuzenegi o;
+  o.Cevapla(o.Dogru());
+  o.Adim(0.25);
+  o.Komut("suspend");
+  o.Adim(30);
+  EXPECT_EQ(o.Bul("DoğruPanel"), nullptr);
+  o.Komut("resume");
+  o.Adim(0.2);
+  EXPECT_EQ(o.Bul("DoğruPanel"), nullptr) << "a quarter of a second was still to go";
+  o.Adim(0.1);
+  EXPECT_NE(o.Bul("DoğruPanel"), nullptr);
+}
+
 TEST(LevelRun, TapsWhileAnAnswerIsShownChangeNothing) {
   LevelDuzenegi o(1, 10);
   std::string dogru = o.Dogru();

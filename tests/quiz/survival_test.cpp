@@ -76,6 +76,28 @@ TEST(Survival, AWrongFirstAnswerEndsTheRunAndStopsTheClock) {
   EXPECT_EQ(o.store->Get("altin"), 33) << "survival earns and stores nothing";
 }
 
+// A phone call, or any time the game is put away, is no time of the run's:
+// the clock and the next question wait and go on from where they stood.
+TEST(Survival, APhoneCallNeitherEndsNorShortensTheRun) {
+  SurvivalDuzenegi o;
+  o.Adim(10);
+  o.Cevapla(o.Dogru());
+  const float zaman = o.s().zaman;
+  const std::string saat = o.Yazi("Zaman");
+  EXPECT_EQ(o.Komut("suspend"), R"({"ok":true})");
+  o.Adim(300);
+  EXPECT_FALSE(o.s().bitti()) << "five minutes away are more than the clock holds";
+  EXPECT_EQ(o.s().zaman, zaman);
+  EXPECT_EQ(o.Yazi("Zaman"), saat);
+  EXPECT_FALSE(o.s().oyunAktif) << "the next question is still due";
+  EXPECT_TRUE(o.backend.paused()) << "and the music holds";
+  EXPECT_EQ(o.Komut("resume"), R"({"ok":true})");
+  EXPECT_FALSE(o.backend.paused());
+  o.Adim(0.5);
+  EXPECT_TRUE(o.s().oyunAktif);
+  EXPECT_NEAR(o.s().zaman, zaman - 0.5f - 1.f / 60, 0.02f);
+}
+
 TEST(Survival, TimeOutShowsTheFinishPanelAndTheClockNeverGoesBelowZero) {
   SurvivalDuzenegi o;
   o.Cevapla(o.Dogru());  // a pending next question when time runs out

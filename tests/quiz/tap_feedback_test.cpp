@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "common/Contrast.h"
 #include "common/LevelDuzenegi.h"
+#include "quiz/Survival.h"
 
 namespace {
 
@@ -28,5 +30,70 @@ TEST(TapFeedback, TheTappedAnswerIsColouredInTheDrawListOfTheSameFrame) {
     EXPECT_FALSE(Cizildi(o.engine.drawList(), r, renk::kNormal, &o.varliklar.butonBg));
   }
 }
+
+// The marks a frame draws inside `r`: the texts that are exactly ✓ or ✗.
+std::vector<std::size_t> Marks(const pf::DrawList& list, const pf::Rect& r) {
+  std::vector<std::size_t> out;
+  for (std::size_t i = 0; i < list.cmds.size(); ++i) {
+    const pf::DrawCmd& d = list.cmds[i];
+    if (d.kind != pf::DrawCmd::Kind::Text || (d.text != kRightMark && d.text != kWrongMark)) continue;
+    const float cx = d.rect.x + d.rect.w / 2, cy = d.rect.y + d.rect.h / 2;
+    if (r.Contains(cx, cy)) out.push_back(i);
+  }
+  return out;
+}
+
+struct Mode {
+  const char* name;
+  int scene;
+  const char* area;
+  const char* controller;
+};
+
+class FeedbackMarks : public ::testing::TestWithParam<Mode> {};
+
+// In a colour-blind eye the two tints may look alike: the mark tells them
+// apart, in the frame of the tap, and the tinted button keeps its shape.
+TEST_P(FeedbackMarks, RightAndWrongAreMarkedOnThePressedButtonNotOnlyColoured) {
+  const Mode& m = GetParam();
+  for (bool dogru : {true, false}) {
+    SCOPED_TRACE(dogru ? "right answer" : "wrong answer");
+    LevelDuzenegi o;
+    o.engine.scenes().Load(m.scene);
+    o.Adim();
+    auto& run = *o.Bul(m.controller)->Get<QuizRun>();
+    std::string right(ScEN().DogruCevaplar[std::size_t(run.kacinciSoru)]);
+    std::string harf = dogru ? right : (right == "A" ? "B" : "A");
+    pf::Rect r = o.Bul(std::string(m.area) + "/" + harf)->ScreenRect();
+    const auto& list = o.engine.drawList();
+    EXPECT_TRUE(Marks(list, {0, 0, pf::kCanvasW, pf::kCanvasH}).empty()) << "no mark before the answer";
+    o.Tikla(std::string(m.area) + "/" + harf);
+
+    auto tint = std::find_if(list.cmds.begin(), list.cmds.end(), [&](const pf::DrawCmd& d) {
+      return d.kind == pf::DrawCmd::Kind::Rect && d.rect == r && d.color == (dogru ? renk::kDogru : renk::kYanlis);
+    });
+    ASSERT_NE(tint, list.cmds.end());
+    EXPECT_EQ(tint->radius, o.varliklar.butonBg.radius) << "rounded like the idle picture, and the same size";
+    auto marks = Marks(list, r);
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_EQ(list.cmds[marks[0]].text, dogru ? kRightMark : kWrongMark);
+    EXPECT_GE(contrast::Lowest(list, marks[0]), 4.5) << "the mark stands out from the tint";
+    EXPECT_EQ(Marks(list, {0, 0, pf::kCanvasW, pf::kCanvasH}).size(), m.scene == 3 ? 2u : 1u)
+        << "on the pressed button, and in the level run's progress cell";
+    if (m.scene == 3) {
+      auto cell = Marks(list, o.Bul("Progress/1")->ScreenRect());
+      ASSERT_EQ(cell.size(), 1u);
+      EXPECT_EQ(list.cmds[cell[0]].text, list.cmds[marks[0]].text);
+    }
+    o.Adim(0.5);
+    if (pf::Object* s = o.Bul("SonrakiSoru")) o.Tikla(s->Path());
+    EXPECT_TRUE(Marks(list, r).empty()) << "the next question starts unmarked";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothModes, FeedbackMarks,
+                         ::testing::Values(Mode{"LevelRun", 3, "SoruSistem", "SoruKontrol"},
+                                           Mode{"Survival", 4, "SoruPanel", "SurvivalKontrol"}),
+                         [](const ::testing::TestParamInfo<Mode>& i) { return std::string(i.param.name); });
 
 }  // namespace

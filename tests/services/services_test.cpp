@@ -111,4 +111,54 @@ TEST(Odullu, NothingReadyMeansNoAdvertNoSoundNoGold) {
   EXPECT_EQ(o.store->Get("altin"), 0);
 }
 
+struct Yer {
+  const char* name;
+  int dil;
+  bool market;
+  const char* reklamYok;     // no advert loaded
+  const char* erkenKapandi;  // closed before its reward
+};
+
+class OdulluNotu : public ::testing::TestWithParam<Yer> {};
+
+// Where the rules stay silent the player is told what happened: no advert
+// to show, or no gold for an advert closed before its end.
+TEST_P(OdulluNotu, ThePlayerHearsWhyNoGoldCame) {
+  const Yer& y = GetParam();
+  LevelDuzenegi o(1, 7);
+  o.store->Set("dil", y.dil);
+  o.engine.scenes().Load(y.market ? 6 : 3);
+  o.Adim();
+  const char* dugme = y.market ? "Reklam" : "OdulluReklam";
+  o.reklamlar.odulluler.back()->hazir = false;
+  o.Tikla(dugme);
+  ASSERT_NE(o.Bul("Bildirim"), nullptr);
+  EXPECT_EQ(o.Yazi("Bildirim/Yazi"), y.reklamYok);
+  o.Adim(2);
+  EXPECT_EQ(o.Bul("Bildirim"), nullptr);
+
+  o.reklamlar.odulluler.back()->hazir = true;
+  auto shown = o.reklamlar.odulluler.back();
+  o.Tikla(dugme);
+  ASSERT_EQ(shown->gosterim, 1);
+  EXPECT_EQ(o.Bul("Bildirim"), nullptr);
+  shown->ErkenKapat();  // from the client's thread
+  o.Adim();
+  ASSERT_NE(o.Bul("Bildirim"), nullptr);
+  EXPECT_EQ(o.Yazi("Bildirim/Yazi"), y.erkenKapandi);
+  EXPECT_EQ(o.store->Get("altin"), 7);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, OdulluNotu,
+                         ::testing::Values(Yer{"LevelRun", 2, false, "No advert right now, try again soon",
+                                               "Advert closed before the end: no gold given"},
+                                           Yer{"MarketTr", 1, true, "Şu an reklam yok, birazdan yine dene",
+                                               "Reklam bitmeden kapandı: altın verilmedi"},
+                                           Yer{"LevelRunEs", 3, false,
+                                               "Ahora no hay anuncios, vuelve a intentarlo pronto",
+                                               "Anuncio cerrado antes del final: sin oro"},
+                                           Yer{"MarketFr", 4, true, "Pas de pub pour l’instant, réessaie bientôt",
+                                               "Pub fermée avant la fin\u202f: pas d’or"}),
+                         [](const ::testing::TestParamInfo<Yer>& i) { return std::string(i.param.name); });
+
 }  // namespace

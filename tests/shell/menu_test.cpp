@@ -5,6 +5,7 @@
 
 #include "common/OyunDuzenegi.h"
 #include "platform/AudioSource.h"
+#include "platform/Image.h"
 #include "platform/Label.h"
 #include "quiz/SoruKontrol.h"
 #include "shell/MenuKontrol.h"
@@ -151,6 +152,24 @@ TEST(MenuKontrol, WhereTheGameCannotQuitTheMenuHasNoQuitAndNoGap) {
     const pf::Rect last = o.Bul("Leaderboard")->ScreenRect();
     EXPECT_LE(last.y + last.h, 1920.f - 100.f) << "canQuit " << canQuit;
   }
+}
+
+// The balance is on the menu where the player decides what to do with
+// it, with the coin the level run shows, and it follows every change.
+TEST(AnaMenu, ShowsTheGoldWithTheLevelRunsCoin) {
+  OyunDuzenegi o;
+  o.store->Set("altin", 57);
+  o.DilSecilmisBaslat();
+  EXPECT_EQ(o.Bul("Altin")->Get<pf::Label>()->text(), "57");
+  const pf::Sprite* coin = o.Bul("Kasa/Sikke")->Get<pf::Image>()->sprite;
+  EXPECT_EQ(coin, &o.varliklar.altin);
+  o.store->Set("altin", 80);
+  o.Adim();
+  EXPECT_EQ(o.Bul("Altin")->Get<pf::Label>()->text(), "80");
+  o.store->Set("level", 1);
+  o.engine.scenes().Load(3);
+  o.Adim();
+  EXPECT_EQ(o.Bul("Kasa/Sikke")->Get<pf::Image>()->sprite, coin);
 }
 
 }  // namespace

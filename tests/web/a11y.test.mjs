@@ -154,7 +154,7 @@ engines('a11y', (env) => {
     assert.equal(await game.tab.evaluate(() => document.activeElement?.textContent), heading);
 
     // The game tells the outcome through the live region once it announces it.
-    const said = await until('an announcement', liveRegion, 3000).catch(() => '');
+    const said = await until('an announcement', () => liveRegion(game), 3000).catch(() => '');
     if (said) assert.ok(said.includes(heading.replace(/!/g, '')) || said.includes(score), `"${said}" tells right or wrong`);
 
     // Activated twice at once, "Next question" takes the first: the second

@@ -38,14 +38,21 @@ engines('page', (env) => {
     const game = await englishMenu(await env.open());
     const firstFrame = await game.tab.evaluate(() => window.popquizFirstFrame);
     const url = await game.tab.url();
-    for (const back of [() => game.key('Escape'), () => game.tab.back()]) {
+    // A back gesture lands on the page's own history entry, which the page
+    // then lays down again; the next gesture waits for that, as a finger
+    // would take longer than a script does.
+    const gesture = async () => {
+      await game.tab.back();
+      await until('the page to keep its history entry', () => game.tab.evaluate(() => history.state?.popquiz === true));
+    };
+    for (const back of [() => game.key('Escape'), gesture]) {
       await game.tap('OyunModu');
       await game.until((t) => t.scene === 1, 'the mode screen');
       await back();
       await game.until((t) => t.scene === 0, 'the menu again');
     }
     // On the menu the back key does nothing, however often it comes.
-    for (let i = 0; i < 3; i++) await game.tab.back();
+    for (let i = 0; i < 3; i++) await gesture();
     await sleep(300);
     assert.equal(await game.scene(), 0);
     assert.equal(await game.tab.url(), url);

@@ -5,7 +5,9 @@
 //   tab()                -> a page of that profile, visible and drawing:
 //     goto(url) reload() back() url() evaluate(fn, arg) tap(x, y) key(name)
 //     resize(w, h) focus() screenshot(path) close(), and `problems`, the
-//     console errors the engine reports (none in WebKit, which cannot).
+//     console errors the engine reports (none in WebKit, which cannot);
+//     beforeLoad(fn), a script run before the page's own, in Chromium and
+//     Firefox only (WebDriver classic has no such thing).
 // Chromium taps with touch; Firefox and WebKit cannot emulate a touch
 // device here, so they tap with the mouse.
 export const ENGINES = ['chromium', 'firefox', 'webkit'];

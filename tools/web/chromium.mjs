@@ -36,6 +36,7 @@ class Tab extends PageTab {
   }
   tap(x, y) { return this.page.touchscreen.tap(x, y); }
   resize(width, height) { return this.page.setViewportSize({ width, height }); }
+  beforeLoad(fn) { return this.page.addInitScript(fn); }
   async cdp(method, params = {}) {
     const session = await this.context.newCDPSession(this.page);
     try {

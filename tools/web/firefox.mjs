@@ -17,6 +17,7 @@ const PREFS = {
 class Tab extends PageTab {
   tap(x, y) { return this.page.mouse.click(Math.round(x), Math.round(y)); }
   resize(width, height) { return this.page.setViewport({ width, height, deviceScaleFactor: this.scale }); }
+  beforeLoad(fn) { return this.page.evaluateOnNewDocument(fn); }
 }
 
 class Session {

@@ -12,6 +12,11 @@ mergeInto(LibraryManager.library, {
         'Tournez votre téléphone à la verticale'],
       updating: ['Yeni sürüm yükleniyor…', 'Updating to the new version…', 'Actualizando a la nueva versión…',
         'Mise à jour vers la nouvelle version…'],
+      elsewhere: ['Pop Quiz başka bir sekmede açık', 'Pop Quiz is open in another tab',
+        'Pop Quiz está abierto en otra pestaña', 'Pop Quiz est ouvert dans un autre onglet'],
+      playHere: ['Burada oyna', 'Play here', 'Jugar aquí', 'Jouer ici'],
+      unsaved: ['İlerleme bu cihazda kaydedilemiyor', 'Progress can’t be saved on this device',
+        'El progreso no se puede guardar en este dispositivo', 'La progression ne peut pas être enregistrée sur cet appareil'],
     },
     // A phone on its side: too short for the 9:16 picture to be played. A
     // desktop window is taller, and keeps the letterboxed game.
@@ -23,6 +28,7 @@ mergeInto(LibraryManager.library, {
     // The chosen language, else the browser's, else English.
     language: function() {
       var dil = PQStore.record.dil;
+      if (dil === undefined) dil = Number(PQStore.peek('dil'));
       if (dil >= 1 && dil <= 4) return dil;
       var guess = {tr: 1, en: 2, es: 3, fr: 4}[String(navigator.language || '').slice(0, 2).toLowerCase()];
       return guess || 2;
@@ -68,6 +74,7 @@ mergeInto(LibraryManager.library, {
     },
     // A cover of texts (paragraphs) and elements, named so it can go again.
     cover: function(name, parts) {
+      PQScreen.start();
       PQScreen.uncover(name);
       var el = document.createElement('div');
       el.className = 'pq-cover';
@@ -93,6 +100,7 @@ mergeInto(LibraryManager.library, {
     covered: function() { return Object.keys(PQScreen.covers).length > 0; },
     // One line at the bottom, over the bars, for a few seconds or until tapped.
     notify: function(text) {
+      PQScreen.start();
       if (PQScreen.notice) PQScreen.notice.remove();
       var el = document.createElement('div');
       el.className = 'pq-notice';

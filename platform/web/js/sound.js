@@ -32,16 +32,22 @@ mergeInto(LibraryManager.library, {
           return {state: S.ctx.state, gain: S.master.gain.value, started: S.started, waiting: S.waiting.length};
         };
       }
-      if (S.ctx.state !== 'running' && document.visibilityState !== 'hidden') S.resume();
+      if (S.ctx.state !== 'running' && document.visibilityState !== 'hidden' && !S.hushed) S.resume();
     },
     resume: function() {
       var p = PQSound.ctx.resume();
       if (p && p.then) p.then(PQSound.flush, function() {});
     },
-    // A hidden page is silent, as a phone app in the background is.
+    hushed: false,
+    // A hidden page is silent, as a phone app in the background is, and so
+    // is one that another tab has taken the game from.
     visibility: function() {
-      if (document.visibilityState === 'hidden') PQSound.ctx.suspend();
+      if (document.visibilityState === 'hidden' || PQSound.hushed) PQSound.ctx.suspend();
       else PQSound.resume();
+    },
+    hush: function(on) {
+      PQSound.hushed = on;
+      if (PQSound.ctx) PQSound.visibility();
     },
     flush: function() {
       var S = PQSound;

@@ -1,47 +1,160 @@
-// The record in localStorage, one item a key. A browser may refuse storage
-// (private windows, a full quota): the game then keeps its record in memory
-// for the visit, and says so once.
+// The record in localStorage, one item a key under the desktop record's
+// names ("popquiz.dil", "popquiz.altin", ...).
+//  - One tab plays at a time: the one that holds the record's lock (Web
+//    Locks). Another shows a screen that offers to play there instead; that
+//    takes the lock over, and the tab that had it stops and shows the same
+//    screen. So two tabs never write over each other's progress.
+//  - The writes of a frame go in together. When the browser refuses one (a
+//    full quota, storage turned off), those already made are put back, so
+//    the record is never half saved; the game plays on with its record in
+//    memory, and the player is told once that progress cannot be kept.
+//  - A value is read as a decimal integer, with spaces around allowed;
+//    anything else is absent.
 mergeInto(LibraryManager.library, {
+  $PQStore__deps: ['$PQScreen', '$PQSound'],
   $PQStore: {
     prefix: 'popquiz.',
-    record: {},  // what the game last read or wrote, for the page's own screens
-    warned: false,
-    refused: function(e) {
-      if (PQStore.warned) return;
-      PQStore.warned = true;
-      console.warn('Pop Quiz: the browser refuses to store progress (' + e + '); it lasts for this visit only');
+    lockName: 'popquiz-record',
+    record: {},  // what the game last read or set, for the page's own screens
+    owner: false,
+    told: false,
+    channel: null,
+    // The digits of a decimal integer, or null.
+    digits: function(text) {
+      var m = /^\s*([+-]?[0-9]+)\s*$/.exec(text === null || text === undefined ? '' : String(text));
+      return m ? m[1].replace(/^\+/, '') : null;
     },
+    peek: function(key) {
+      try {
+        return PQStore.digits(window.localStorage.getItem(PQStore.prefix + key));
+      } catch (e) {
+        return null;
+      }
+    },
+    tell: function(e) {
+      if (PQStore.told) return;
+      PQStore.told = true;
+      console.warn('Pop Quiz: the browser refuses to store progress (' + e + '); it lasts for this visit only');
+      PQScreen.notify(PQScreen.say('unsaved'));
+    },
+    // Asks for the record; `held` runs once this tab has it. Without Web
+    // Locks (an old browser, or a page not served from localhost or HTTPS)
+    // the tab plays as it is.
+    claim: function(held, takeOver) {
+      if (!navigator.locks || !navigator.locks.request) {
+        PQStore.owner = true;
+        return held();
+      }
+      var mine = false;
+      navigator.locks.request(PQStore.lockName, takeOver ? {steal: true} : {ifAvailable: true}, function(lock) {
+        if (!lock) return PQStore.away();
+        mine = true;
+        var go = function() {
+          PQStore.owner = true;
+          PQScreen.uncover('elsewhere');
+          PQSound.hush(false);
+          held();
+        };
+        if (takeOver) PQStore.afterRelease(go);
+        else go();
+        return new Promise(function() {});  // kept for the page's life, unless taken
+      }).catch(function(e) {
+        if (!mine) {
+          // The lock manager refused this page altogether: play as it is.
+          PQStore.owner = true;
+          return held();
+        }
+        PQStore.away();  // another tab took the record
+        if (PQStore.channel) PQStore.channel.postMessage('released');
+      });
+    },
+    // The tab that gave the record up says so once it has stopped; the one
+    // taking it waits for that (or a moment, should that tab be frozen).
+    afterRelease: function(go) {
+      var ch = PQStore.channel, done = false;
+      var once = function() {
+        if (done) return;
+        done = true;
+        if (ch) ch.removeEventListener('message', heard);
+        go();
+      };
+      var heard = function(e) { if (e.data === 'released') once(); };
+      if (ch) ch.addEventListener('message', heard);
+      setTimeout(once, ch ? 500 : 0);
+    },
+    away: function() {
+      PQStore.owner = false;
+      PQSound.hush(true);
+      var button = document.createElement('button');
+      button.type = 'button';
+      button.textContent = PQScreen.say('playHere');
+      button.addEventListener('click', function() {
+        button.disabled = true;
+        PQStore.claim(PQStore.held, true);
+      });
+      PQScreen.cover('elsewhere', [PQScreen.say('elsewhere'), button]);
+    },
+    held: function() {},  // set by popquiz_record_claim
+  },
+
+  popquiz_record_claim__deps: ['$PQStore'],
+  popquiz_record_claim: function() {
+    if (window.BroadcastChannel) PQStore.channel = new BroadcastChannel(PQStore.lockName);
+    PQStore.held = function() { _popquiz_record_held(); };
+    PQStore.claim(PQStore.held, false);
   },
 
   popquiz_store_load__deps: ['$PQStore', 'malloc'],
   popquiz_store_load: function() {
     var text = '';
+    PQStore.record = {};
     try {
       var ls = window.localStorage;
       for (var i = 0; i < ls.length; i++) {
         var key = ls.key(i);
-        if (key && key.indexOf(PQStore.prefix) === 0) {
-          var name = key.slice(PQStore.prefix.length), value = ls.getItem(key);
-          PQStore.record[name] = Number(value);
-          text += name + '=' + value + '\n';
-        }
+        if (!key || key.indexOf(PQStore.prefix) !== 0) continue;
+        var name = key.slice(PQStore.prefix.length), value = PQStore.digits(ls.getItem(key));
+        if (!/^[A-Za-z0-9_]+$/.test(name) || value === null) continue;
+        PQStore.record[name] = Number(value);
+        text += name + '=' + value + '\n';
       }
     } catch (e) {
-      PQStore.refused(e);
+      PQStore.tell(e);
     }
     var size = lengthBytesUTF8(text) + 1, out = _malloc(size);
     stringToUTF8(text, out, size);
     return out;
   },
 
-  popquiz_store_set__deps: ['$PQStore'],
-  popquiz_store_set: function(key, value) {
-    key = UTF8ToString(key);
-    PQStore.record[key] = value;
+  // "key=value" lines, written together: 1 written, 0 refused (and nothing
+  // of them kept), -1 not this tab's to write.
+  popquiz_store_write__deps: ['$PQStore'],
+  popquiz_store_write: function(lines) {
+    if (!PQStore.owner) return -1;
+    var sets = UTF8ToString(lines).split('\n').filter(Boolean).map(function(line) {
+      var eq = line.indexOf('=');
+      PQStore.record[line.slice(0, eq)] = Number(line.slice(eq + 1));
+      return [PQStore.prefix + line.slice(0, eq), line.slice(eq + 1)];
+    });
+    var ls = null, before = [];
     try {
-      window.localStorage.setItem(PQStore.prefix + key, String(value));
+      ls = window.localStorage;
+      sets.forEach(function(s) {
+        before.push([s[0], ls.getItem(s[0])]);
+        ls.setItem(s[0], s[1]);
+      });
+      return 1;
     } catch (e) {
-      PQStore.refused(e);
+      for (var i = before.length - 1; ls && i >= 0; i--) {
+        try {
+          if (before[i][1] === null) ls.removeItem(before[i][0]);
+          else ls.setItem(before[i][0], before[i][1]);
+        } catch (ignored) {
+          // what was there before fitted, so it fits again
+        }
+      }
+      PQStore.tell(e);
+      return 0;
     }
   },
 });

@@ -1,0 +1,18 @@
+#include "shell/Notice.h"
+
+#include "platform/Engine.h"
+#include "rules/Rules.h"
+
+void Notice::Show(const Metin& message) {
+  if (text) text->SetText(message.In(ctx().store().Get(kayit::kDil)));
+  object().SetActive(true);
+  ++pendingHides_;
+  Invoke(hide_, seconds);
+}
+
+void Notice::Hide() {
+  // Only the hide of the newest message takes it away.
+  if (--pendingHides_ > 0) return;
+  pendingHides_ = 0;
+  object().SetActive(false);
+}

@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include "common/LevelDuzenegi.h"
+#include "quiz/BankaSecimi.h"
+
+namespace {
+
+struct Bitis {
+  const char* name;
+  int level, acik, enIyi, dogru;
+  const char* not_;  // the finish panel's note
+};
+
+class UnlockNote : public ::testing::TestWithParam<Bitis> {};
+
+// The finish panel says what the run did for the next level: opened it, or
+// by how many points it fell short, and nothing when there was nothing to open.
+TEST_P(UnlockNote, TheFinishPanelSaysWhatTheRunDidForTheNextLevel) {
+  const Bitis& b = GetParam();
+  LevelDuzenegi o(b.level);
+  o.store->Set("acikLeveller", b.acik);
+  o.store->Set("skor" + std::to_string(b.level), b.enIyi);
+  o.engine.scenes().Load(3);
+  o.Adim();
+  o.engine.app().TakeAnnounced();
+  for (int i = 0; i < 20; ++i) o.Oyna(i < b.dogru);
+  ASSERT_NE(o.Bul("BittiPanel"), nullptr);
+  EXPECT_EQ(o.Yazi("BittiPanel/Kart/Not"), b.not_);
+  o.Adim();
+  auto said = o.engine.app().TakeAnnounced();
+  ASSERT_FALSE(said.empty());
+  std::string score = "Score = (" + std::to_string(b.dogru) + "/20)";
+  EXPECT_EQ(said.back(), "Level complete. " + score + (*b.not_ ? std::string(". ") + b.not_ : std::string()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, UnlockNote,
+    ::testing::Values(Bitis{"TenOpensTheNext", 1, 1, 0, 10, "Level 2 unlocked!"},
+                      Bitis{"TwentyOpenItOnce", 3, 3, 4, 20, "Level 4 unlocked!"},
+                      Bitis{"SevenAreThreeShort", 1, 1, 0, 7, "3 points short of unlocking Level 2"},
+                      Bitis{"NineAreOneShort", 2, 2, 9, 9, "1 point short of unlocking Level 3"},
+                      Bitis{"NoneAreTenShort", 1, 1, 0, 0, "10 points short of unlocking Level 2"},
+                      Bitis{"NextWasOpenBefore", 2, 5, 12, 3, ""}, Bitis{"TheLastLevelOpensNothing", 8, 8, 0, 4, ""}),
+    [](const ::testing::TestParamInfo<Bitis>& i) { return std::string(i.param.name); });
+
+TEST(UnlockNote, ItSpeaksThePlayersLanguage) {
+  struct Dil {
+    int dil;
+    const char* acildi;
+    const char* eksik;
+  };
+  for (Dil d : {Dil{1, "Seviye 2 açıldı!", "Seviye 2 için 2 puan eksik kaldı"},
+                Dil{3, "¡Nivel 2 desbloqueado!", "Te faltaron 2 puntos para desbloquear el Nivel 2"},
+                Dil{4, "Niveau 2 débloqué\u202f!", "Il te manquait 2 points pour débloquer le Niveau 2"}}) {
+    for (int dogru : {12, 8}) {
+      LevelDuzenegi o;
+      o.store->Set("dil", d.dil);
+      o.engine.scenes().Load(3);
+      o.Adim();
+      for (int i = 0; i < 20; ++i) {
+        std::string right((*BankaSec(d.dil)->DogruCevaplar)[std::size_t(o.sk().kacinciSoru)]);
+        o.Cevapla(i < dogru ? right : (right == "A" ? "B" : "A"));
+        o.Adim(0.5);
+        if (o.Bul("SonrakiSoru")) o.Tikla("SonrakiSoru");
+      }
+      EXPECT_EQ(o.Yazi("BittiPanel/Kart/Not"), dogru >= 10 ? d.acildi : d.eksik);
+    }
+  }
+}
+
+}  // namespace
