@@ -1,5 +1,6 @@
 #include "platform/Accessible.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/Button.h"
@@ -62,10 +63,25 @@ bool Below(const Object* o, const Object* ancestor) {
   return false;
 }
 
-bool InsideControl(const Object* o) {
-  for (o = o->parent(); o; o = o->parent())
-    if (o->Get<Button>()) return true;
+// Whether a tap on `o` that hits `hit` (o itself or below it) goes to a
+// control inside o rather than to o.
+bool TakenInside(const Object* hit, const Object* o) {
+  for (; hit && hit != o; hit = hit->parent())
+    if (hit->Get<Button>()) return true;
   return false;
+}
+
+// The nearest object above `o` that is a control or has a spoken name: what
+// speaks for it.
+bool SpokenFor(const Object* o) {
+  for (o = o->parent(); o; o = o->parent())
+    if (o->Get<Button>() || !o->accessibleName.empty()) return true;
+  return false;
+}
+
+void Join(std::string& out, std::string_view words) {
+  if (!out.empty()) out += ' ';
+  out += words;
 }
 
 }  // namespace
@@ -91,31 +107,63 @@ const AccessibleScreen::Parts& AccessibleScreen::PartsAt(std::size_t i, const Ob
 bool AccessibleScreen::Look(Engine& engine) {
   const std::vector<Object*> objects = engine.ActiveObjects();
   known_.resize(objects.size());
-  // What a reader reaches: controls, readable texts, and what catches taps
-  // over them (a panel); what lies under every one of them cannot hide any.
-  Hash all, which;
-  all.Number(std::uint64_t(engine.scenes().Active()));
+  // What a reader reaches: controls, texts, spoken names, and what catches
+  // taps over them (a panel); what lies under every one of them cannot
+  // hide any.
+  Hash h;
+  h.Number(std::uint64_t(engine.scenes().Active()));
   bool reached = false;
   for (std::size_t i = 0; i < objects.size(); ++i) {
     const Object* o = objects[i];
     if (o->doomed()) continue;
     const Parts& p = PartsAt(i, *o);
     const bool text = p.label && Readable(p.label->text());
-    if (!p.button && !text && !(reached && CatchesTaps(p.button, p.image))) continue;
-    reached = reached || p.button || text;
-    which.Number(o->id());
-    all.Number(o->id());
-    all.Place(o->ScreenRect());
-    if (p.button) all.Number(p.button->interactable);
-    if (text) all.Bytes(p.label->text().data(), p.label->text().size());
+    const bool named = !o->accessibleName.empty();
+    if (!p.button && !text && !named && !(reached && CatchesTaps(p.button, p.image))) continue;
+    reached = reached || p.button || text || named;
+    h.Number(o->id());
+    h.Place(o->ScreenRect());
+    if (p.button) h.Number(p.button->interactable);
+    if (text) h.Bytes(p.label->text().data(), p.label->text().size());
+    h.Bytes(o->accessibleName.data(), o->accessibleName.size());
   }
-  if (looked_ && all.h == hash_) return false;
-  objectsChanged_ = !looked_ || which.h != objects_;
+  if (looked_ && h.h == hash_) return false;
   looked_ = true;
-  hash_ = all.h;
-  objects_ = which.h;
+  hash_ = h.h;
   Describe(objects);
   return true;
+}
+
+// The words of the object at `i` and of all it holds, in drawing order: a
+// spoken name stands for its object and all below it, and a control inside
+// speaks for itself.
+std::string AccessibleScreen::Words(const std::vector<Object*>& objects, std::size_t i) {
+  const Object* o = objects[i];
+  if (!o->accessibleName.empty()) return o->accessibleName;
+  std::string out;
+  const Object* skip = nullptr;  // whose subtree has spoken already
+  for (std::size_t j = i; j < objects.size() && (j == i || Below(objects[j], o)); ++j) {
+    const Object* d = objects[j];
+    if (skip && Below(d, skip)) continue;
+    skip = nullptr;
+    if (d->doomed()) continue;
+    const Parts& p = PartsAt(j, *d);
+    if (j != i && (p.button || !d->accessibleName.empty())) {
+      skip = d;
+      if (!p.button) Join(out, d->accessibleName);
+    } else if (p.label && Readable(p.label->text())) {
+      Join(out, p.label->text());
+    }
+  }
+  return out;
+}
+
+bool AccessibleScreen::HoldsText(const std::vector<Object*>& objects, std::size_t i) {
+  for (std::size_t j = i; j < objects.size() && (j == i || Below(objects[j], objects[i])); ++j) {
+    const Label* l = objects[j]->doomed() ? nullptr : PartsAt(j, *objects[j]).label;
+    if (l && Readable(l->text())) return true;
+  }
+  return false;
 }
 
 void AccessibleScreen::Describe(const std::vector<Object*>& objects) {
@@ -126,42 +174,49 @@ void AccessibleScreen::Describe(const std::vector<Object*>& objects) {
     const Parts& p = PartsAt(i, *objects[i]);
     if (CatchesTaps(p.button, p.image)) catchers.push_back(i);
   }
-  // Hidden when something drawn later, and not part of it, takes the tap
-  // at its middle.
-  auto hidden = [&](std::size_t i, const Rect& r) {
-    for (std::size_t j : catchers)
-      if (j > i && !Below(objects[j], objects[i]) && objects[j]->ScreenRect().Contains(r.x + r.w / 2, r.y + r.h / 2))
-        return true;
+  // Hidden when a tap at its middle would go elsewhere: to something drawn
+  // later that is not part of it, or, for a control, to one inside it.
+  auto hidden = [&](std::size_t i, bool control) {
+    const Rect r = objects[i]->ScreenRect();
+    for (std::size_t j : catchers) {
+      if (j <= i || !objects[j]->ScreenRect().Contains(r.x + r.w / 2, r.y + r.h / 2)) continue;
+      if (!Below(objects[j], objects[i]) || (control && TakenInside(objects[j], objects[i]))) return true;
+    }
     return false;
   };
+  // Named boxes that hold no words of their own (the frame of a bare
+  // number), as places in items_, and those that came to name a text.
+  std::vector<std::size_t> boxes, naming;
   for (std::size_t i = 0; i < objects.size(); ++i) {
     Object* o = objects[i];
     if (o->doomed()) continue;
     const Parts& p = PartsAt(i, *o);
+    const bool control = p.button != nullptr, named = !o->accessibleName.empty();
+    if (!control && (SpokenFor(o) || (!named && !(p.label && Readable(p.label->text()))))) continue;
+    if (hidden(i, control)) continue;
     AccessibleItem item;
-    if (p.button) {
-      item.kind = AccessibleItem::Kind::Control;
-      item.interactable = p.button->interactable;
-      // The readable labels of the control and of what it holds, in the
-      // order they are drawn.
-      for (std::size_t j = i; j < objects.size() && (j == i || Below(objects[j], o)); ++j) {
-        const Label* l = PartsAt(j, *objects[j]).label;
-        if (!l || !Readable(l->text())) continue;
-        if (!item.text.empty()) item.text += ' ';
-        item.text += l->text();
-      }
-    } else if (p.label && Readable(p.label->text()) && !InsideControl(o)) {
-      item.text = p.label->text();
-    } else {
-      continue;
-    }
-    item.rect = o->ScreenRect();
-    if (hidden(i, item.rect)) continue;
+    item.kind = control ? AccessibleItem::Kind::Control : AccessibleItem::Kind::Text;
+    item.interactable = !control || p.button->interactable;
     item.id = o->id();
-    item.index = i;
     item.object = o->name();
+    item.rect = o->ScreenRect();
+    item.text = Words(objects, i);
+    if (!control && named && !HoldsText(objects, i)) {
+      boxes.push_back(items_.size());
+    } else if (!control && !named) {
+      // The latest named box under the text's middle names it.
+      const float cx = item.rect.x + item.rect.w / 2, cy = item.rect.y + item.rect.h / 2;
+      for (auto b = boxes.rbegin(); b != boxes.rend(); ++b) {
+        if (!items_[*b].rect.Contains(cx, cy) || std::find(naming.begin(), naming.end(), *b) != naming.end()) continue;
+        item.text = items_[*b].text + ": " + item.text;
+        naming.push_back(*b);
+        break;
+      }
+    }
     items_.push_back(std::move(item));
   }
+  std::sort(naming.rbegin(), naming.rend());
+  for (std::size_t b : naming) items_.erase(items_.begin() + std::ptrdiff_t(b));
 }
 
 }  // namespace pf

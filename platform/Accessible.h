@@ -10,7 +10,10 @@
 
 namespace pf {
 
+class Button;
 class Engine;
+class Image;
+class Label;
 class Object;
 
 // One thing on screen that a screen reader can reach: a control to press or
@@ -18,11 +21,10 @@ class Object;
 struct AccessibleItem {
   enum class Kind { Control, Text };
   Kind kind = Kind::Text;
-  std::uint64_t id = 0;   // the object's: stable for as long as it lives
-  std::size_t index = 0;  // its place among the engine's drawn objects, as the driver's tree lists them
-  std::string object;     // the object's name
-  std::string text;       // a control's readable labels (its own and its children's), a text's own
-  Rect rect;              // on the canvas
+  std::uint64_t id = 0;  // the object's: stable for as long as it lives
+  std::string object;    // the object's name
+  std::string text;      // what a reader says; empty for a control that nothing names
+  Rect rect;             // on the canvas
   bool interactable = true;
 };
 
@@ -32,23 +34,22 @@ struct AccessibleItem {
 bool Readable(std::string_view text);
 
 // What a screen reader finds on the engine's screen: every control and every
-// readable text that is not hidden under a panel drawn over it (a tap at its
-// middle would reach it). Looked at once a frame, and worked out again only
-// when something a reader reaches changed, so an unchanged screen costs a
-// walk over its objects.
-class Button;
-class Image;
-class Label;
-
+// text that is not hidden under a panel drawn over it (a tap at its middle
+// would reach it), in drawing order.
+//
+// An object's spoken name (Object::accessibleName) stands for it and for
+// all it holds; otherwise a control reads as the readable labels it holds,
+// leaving out the controls inside it, which read for themselves. A named box
+// that holds no words names the text drawn on it ("Gold: 100").
+//
+// Looked at once a frame and worked out again only when something a reader
+// reaches changed, so an unchanged screen costs one walk over its objects.
 class AccessibleScreen {
  public:
   // True on the first look and whenever the items changed since the last
   // look that returned true.
   bool Look(Engine& engine);
   const std::vector<AccessibleItem>& items() const { return items_; }
-  // Whether the last change brought or took away objects, rather than only
-  // changing texts, states or places.
-  bool objectsChanged() const { return objectsChanged_; }
 
  private:
   // What an object holds that a reader cares about.
@@ -66,12 +67,13 @@ class AccessibleScreen {
     Parts parts;
   };
   const Parts& PartsAt(std::size_t i, const Object& o);
+  std::string Words(const std::vector<Object*>& objects, std::size_t i);
+  bool HoldsText(const std::vector<Object*>& objects, std::size_t i);
   void Describe(const std::vector<Object*>& objects);
 
   std::vector<Known> known_;
   bool looked_ = false;
-  std::uint64_t hash_ = 0, objects_ = 0;
-  bool objectsChanged_ = false;
+  std::uint64_t hash_ = 0;
   std::vector<AccessibleItem> items_;
 };
 

@@ -3,7 +3,6 @@
 #include "game/Game.h"
 #include "platform/web/WebAccess.h"
 
-// What the page's accessible layer must know of this game: its tree, the
-// player's language, and the words that make a bare number on screen say
-// what it counts.
+// What the page's accessible layer must know of this game: the player's
+// language, and the buttons named in languages of their own.
 pf::web::WebAccessDef PageAccess(Game& game);

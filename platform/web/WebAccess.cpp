@@ -24,24 +24,14 @@ void WebAccess::Update() {
   Send();
 }
 
-// The page hears of the screen item by item, between a begin that says
-// whether objects came or went (and then hands it the driver's tree, when
-// that names objects for a reader) and an end that lays the layer out.
+// The page hears of the screen item by item, between a begin that gives
+// the page's language and an end that lays the layer out.
 void WebAccess::Send() {
-  const bool fresh = screen_.objectsChanged();
-  std::string tree;
-  if (fresh && def_.tree) {
-    tree = def_.tree();
-    if (tree.find("\"a11y\"") == std::string::npos) tree.clear();
-  }
-  popquiz_access_begin(language_.c_str(), fresh, tree.c_str());
+  popquiz_access_begin(language_.c_str());
   for (const AccessibleItem& it : screen_.items()) {
-    std::string text = it.text;
-    if (const std::string caption = def_.caption ? def_.caption(it.object) : std::string(); !caption.empty())
-      text = text.empty() ? caption : caption + ": " + text;
     const std::string language = def_.languageOf ? def_.languageOf(it.object) : std::string();
-    popquiz_access_item(it.kind == AccessibleItem::Kind::Control, double(it.id), int(it.index), it.object.c_str(),
-                        text.c_str(), it.rect.x, it.rect.y, it.rect.w, it.rect.h, it.interactable, language.c_str());
+    popquiz_access_item(it.kind == AccessibleItem::Kind::Control, double(it.id), it.object.c_str(), it.text.c_str(),
+                        it.rect.x, it.rect.y, it.rect.w, it.rect.h, it.interactable, language.c_str());
   }
   popquiz_access_end();
 }

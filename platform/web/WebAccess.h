@@ -14,14 +14,8 @@ namespace pf::web {
 
 // What the page's accessible layer learns from the program around the game.
 struct WebAccessDef {
-  // The driver's tree: read, when objects come or go, for the spoken names
-  // the game gives its objects (an "a11y" beside "label").
-  std::function<std::string()> tree;
   // The page's language now (a BCP 47 tag such as "en"); empty leaves it.
   std::function<std::string()> language;
-  // A word said before an object's text, such as "Gold" before a bare
-  // number; empty for none.
-  std::function<std::string(std::string_view object)> caption;
   // The language of an object's text where it is not the page's (the
   // language picker's buttons); empty for the page's.
   std::function<std::string(std::string_view object)> languageOf;

@@ -29,14 +29,13 @@ void popquiz_audio_play(int id, int loop);
 void popquiz_audio_volume(float volume);
 
 // The accessible layer over the canvas (js/a11y.js): made once; then,
-// whenever what a screen reader reaches changed, a begin (the page's
-// language, whether objects came or went, the driver's tree as JSON or
-// empty), one item for each control (control 1) or text, and an end. Lines
-// for its live region come on their own.
+// whenever what a screen reader reaches changed, a begin with the page's
+// language, one item for each control (control 1) or text in drawing
+// order, and an end. Lines for its live region come on their own.
 void popquiz_access_start();
-void popquiz_access_begin(const char* language, int fresh, const char* tree);
-void popquiz_access_item(int control, double id, int index, const char* object, const char* text, float x, float y,
-                         float w, float h, int interactable, const char* language);
+void popquiz_access_begin(const char* language);
+void popquiz_access_item(int control, double id, const char* object, const char* text, float x, float y, float w,
+                         float h, int interactable, const char* language);
 void popquiz_access_end();
 void popquiz_access_announce(const char* text);
 

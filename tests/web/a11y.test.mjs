@@ -22,7 +22,7 @@ async function devtools(game, run) {
   }
 }
 
-// What a reader finds: buttons (with their state) and texts, by name.
+// What a reader finds: buttons and texts by name, and what the status says.
 async function read(game) {
   if (game.engine === 'chromium') {
     const { nodes } = await game.tab.cdp('Accessibility.getFullAXTree');
@@ -32,7 +32,6 @@ async function read(game) {
     const spoken = (n) => (n.role?.value === 'StaticText' ? name(n) : (n.childIds || []).map((c) => spoken(byId.get(c))).join(''));
     return {
       buttons: seen.filter((n) => n.role.value === 'button').map(name),
-      disabled: seen.filter((n) => n.role.value === 'button' && n.properties?.some((p) => p.name === 'disabled' && p.value.value)).map(name),
       texts: seen.filter((n) => n.role.value === 'StaticText').map(name),
       status: seen.filter((n) => n.role.value === 'status').map(spoken),
     };
@@ -41,7 +40,6 @@ async function read(game) {
     const all = [...document.querySelectorAll('#popquiz-access .pq-a11y')].filter((e) => getComputedStyle(e).visibility !== 'hidden');
     return {
       buttons: all.filter((e) => e.localName === 'button').map((e) => e.textContent),
-      disabled: all.filter((e) => e.getAttribute('aria-disabled') === 'true').map((e) => e.textContent),
       texts: all.filter((e) => e.localName === 'p').map((e) => e.textContent),
       status: [document.querySelector('#popquiz-live[role=status]')?.textContent ?? ''],
     };
@@ -125,7 +123,7 @@ engines('a11y', (env) => {
     await game.assertClean();
   });
 
-  env.test('a level question and its four options are read and answered through the layer, and the answer is told', { timeout: 120000 }, async (t) => {
+  env.test('a level question and its four options are read and answered through the layer, and the answer is told', { timeout: 120000 }, async () => {
     const game = await env.open();
     await press(game, 'English');
     await press(game, 'Play');
@@ -138,7 +136,6 @@ engines('a11y', (env) => {
     for (const o of options) await untilButton(game, o);
     const seen = await read(game);
     assert.ok(seen.texts.some((s) => /^Gold: \d+$/.test(s)), `the gold says what it counts: ${seen.texts}`);
-    assert.deepEqual(seen.disabled, []);
 
     await press(game, options[1], 'Enter');
     const panel = await game.until((tr) => Game.pick(tr, 'SonrakiSoru') && tr, 'the answer panel');
@@ -153,9 +150,12 @@ engines('a11y', (env) => {
     // The reader goes on at the panel's heading rather than at the page's top.
     assert.equal(await game.tab.evaluate(() => document.activeElement?.textContent), heading);
 
-    // The game tells the outcome through the live region once it announces it.
-    const said = await until('an announcement', () => liveRegion(game), 3000).catch(() => '');
-    if (said) assert.ok(said.includes(heading.replace(/!/g, '')) || said.includes(score), `"${said}" tells right or wrong`);
+    // The live region tells the outcome and the score.
+    const said = await until('the outcome told', async () => {
+      const text = await liveRegion(game);
+      return text.includes(score) && text;
+    });
+    assert.ok(said.includes(heading), `"${said}" tells right or wrong`);
 
     // Activated twice at once, "Next question" takes the first: the second
     // must not answer the question revealed under it.
@@ -170,8 +170,6 @@ engines('a11y', (env) => {
     assert.equal(Game.pick(still, 'SonrakiSoru'), null, 'the next question stays unanswered');
     assert.equal(Game.pick(still, 'SoruSistem/B')?.sprite, 'butonBg');
     await game.assertClean();
-    // Last, so that nothing above can fail unseen under the mark.
-    if (!said) t.todo('the game announces no answer yet');
   });
 
   env.test('the live region speaks what the game announces, again when it repeats', { timeout: 60000 }, async () => {
@@ -209,7 +207,7 @@ engines('a11y', (env) => {
     await game.assertClean();
   });
 
-  env.test('the layer lies over the drawn controls, lets every touch through to the canvas, and changes only with the screen', { timeout: 90000 }, async () => {
+  env.test('the layer lies over the drawn controls, lets every touch through to the canvas, and changes only with the screen; a survival run reads its clock', { timeout: 90000 }, async () => {
     const game = await env.open();
     await press(game, 'English');
     await game.waitFor('OyunModu');
@@ -270,6 +268,15 @@ engines('a11y', (env) => {
     await untilButton(game, 'Survival');
     assert.ok((await updates()) > settled);
     await game.shot('a11y-mode');
+
+    // A survival run reads its clock, its question and its options.
+    await press(game, 'Survival');
+    const question = await label(game, 'SoruPanel/Soru');
+    await until('the survival question read', async () => {
+      const r = await read(game);
+      return r.texts.includes(question) && r.texts.some((t) => /^Time left: \d+\.\d$/.test(t)) &&
+        r.buttons.filter((b) => /^[A-D]\)/.test(b)).length === 4;
+    });
     await game.assertClean();
   });
 });

@@ -239,9 +239,9 @@ class Env {
   // gives the reason where the test cannot run in some engine.
   test(name, options, fn) {
     const why = options.skip?.[this.engine];
-    test(name, { ...options, skip: why || false }, async (t) => {
+    test(name, { ...options, skip: why || false }, async () => {
       try {
-        await fn(t);
+        await fn();
       } catch (e) {
         if (e && typeof e.message === 'string' && !e.message.startsWith(`[${this.engine}]`)) e.message = `[${this.engine}] ${e.message}`;
         throw e;

@@ -13,7 +13,6 @@ mergeInto(LibraryManager.library, {
     box: null,  // the 1080x1920 canvas inside the letterbox; items sit in percentages of it
     live: null,
     nodes: null,  // object id -> element
-    spoken: null,  // object id -> the name the game gives it for a reader
     placed: '',
     next: null,  // the description being handed over
     pressedAt: 0,  // when a press went that the layer has not yet caught up with
@@ -49,7 +48,6 @@ mergeInto(LibraryManager.library, {
       document.body.appendChild(PQAccess.layer);
       document.body.appendChild(PQAccess.live);
       PQAccess.nodes = new Map();
-      PQAccess.spoken = new Map();
       window.addEventListener('resize', PQAccess.place);
       // A cover of the page stands in for the game: a reader finds that,
       // not what lies under it.
@@ -99,15 +97,7 @@ mergeInto(LibraryManager.library, {
       PQAccess.pressedAt = 0;
       PQAccess.place();
       if (msg.lang && document.documentElement.lang !== msg.lang) document.documentElement.lang = msg.lang;
-      var items = msg.items || [];
-      if (msg.fresh) {
-        PQAccess.spoken = new Map();
-        var objects = (msg.tree && msg.tree.objects) || [];
-        items.forEach(function(it) {
-          var o = objects[it.i];
-          if (o && o.name === it.o && typeof o.a11y === 'string' && o.a11y) PQAccess.spoken.set(it.id, o.a11y);
-        });
-      }
+      var items = msg.items;
       var box = PQAccess.box, focused = document.activeElement;
       var hadFocus = focused && focused !== document.body && box.contains(focused);
       var kept = new Map(), added = [];
@@ -117,7 +107,7 @@ mergeInto(LibraryManager.library, {
           el = PQAccess.element(it.k);
           added.push(el);
         }
-        var name = PQAccess.spoken.get(it.id) || it.t || it.o;
+        var name = it.t || it.o;
         if (el.textContent !== name) el.textContent = name;
         if ((el.getAttribute('lang') || '') !== (it.lang || '')) {
           if (it.lang) el.setAttribute('lang', it.lang);
@@ -168,15 +158,14 @@ mergeInto(LibraryManager.library, {
 
   // One description of the screen: begin, its items in drawing order, end.
   popquiz_access_begin__deps: ['$PQAccess'],
-  popquiz_access_begin: function(language, fresh, tree) {
-    var t = UTF8ToString(tree);
-    PQAccess.next = {lang: UTF8ToString(language), fresh: !!fresh, tree: t ? JSON.parse(t) : null, items: []};
+  popquiz_access_begin: function(language) {
+    PQAccess.next = {lang: UTF8ToString(language), items: []};
   },
 
   popquiz_access_item__deps: ['$PQAccess'],
-  popquiz_access_item: function(control, id, index, object, text, x, y, w, h, interactable, language) {
+  popquiz_access_item: function(control, id, object, text, x, y, w, h, interactable, language) {
     PQAccess.next.items.push({
-      k: control ? 'b' : 't', id: id, i: index, o: UTF8ToString(object), t: UTF8ToString(text), r: [x, y, w, h],
+      k: control ? 'b' : 't', id: id, o: UTF8ToString(object), t: UTF8ToString(text), r: [x, y, w, h],
       on: !!interactable, lang: UTF8ToString(language),
     });
   },
