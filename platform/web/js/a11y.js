@@ -22,12 +22,15 @@ mergeInto(LibraryManager.library, {
     style: [
       '#popquiz-access { position: fixed; inset: 0; z-index: 1; overflow: hidden; pointer-events: none; }',
       '#popquiz-access > div { position: absolute; }',
+      // Not painted at all (opacity 0), not merely transparent: over a canvas
+      // that changes every frame, painted text costs every frame, a quarter
+      // of WebKit's frame rate here. Screen readers read it all the same.
       '.pq-a11y { position: absolute; box-sizing: border-box; margin: 0; padding: 0; border: 0; border-radius: 16px;',
-      '  background: transparent; color: transparent; font: 16px/1.2 sans-serif; text-align: left;',
+      '  background: transparent; color: transparent; font: 16px/1.2 sans-serif; text-align: left; opacity: 0;',
       '  overflow: hidden; white-space: pre-line; pointer-events: none; outline: none; -webkit-appearance: none;',
       '  appearance: none; box-shadow: none; }',
       // Only a keyboard's focus shows: it tells a sighted keyboard player where Enter lands.
-      '.pq-a11y:focus-visible { outline: 4px solid #ffc93c; outline-offset: 2px; }',
+      '.pq-a11y:focus-visible { opacity: 1; outline: 4px solid #ffc93c; outline-offset: 2px; }',
       '#popquiz-live { position: fixed; left: 0; top: 0; width: 1px; height: 1px; overflow: hidden;',
       '  clip-path: inset(50%); white-space: nowrap; pointer-events: none; }',
     ].join('\n'),
