@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/HeadlessGame.h"
+#include "platform/Accessible.h"
 #include "rules/Rules.h"
 
 namespace {
@@ -34,6 +35,25 @@ BENCHMARK(BM_SceneFrame)
     ->DenseRange(sahne::kAnaMenu, sahne::kMarket)
     ->Iterations(2400)
     ->Repetitions(15)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
+
+// What the browser's accessible layer adds to a frame whose screen did not
+// change: one look over the objects, which finds nothing new.
+void BM_AccessibleLook(benchmark::State& state) {
+  const int scene = int(state.range(0));
+  HeadlessGame g;
+  g.Start(scene);
+  pf::AccessibleScreen reader;
+  reader.Look(g.engine);
+  for (auto _ : state)
+    if (reader.Look(g.engine)) state.SkipWithError("the screen changed without a frame");
+  state.SetLabel(SceneName(scene));
+  state.counters["items"] = double(reader.items().size());
+}
+BENCHMARK(BM_AccessibleLook)
+    ->DenseRange(sahne::kAnaMenu, sahne::kMarket)
+    ->Repetitions(5)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMicrosecond);
 

@@ -111,7 +111,8 @@ busiest_name=""
 for s in 0 1 2 3 4 5 6; do
   row=$(csvrow "BM_SceneFrame/$s/iterations:2400/repeats:15_median" "$out/frame.csv")
   IFS=, read -r _ _ real cpu unit _ _ label _ _ draws objects <<<"$row"
-  frame_rows+="| $s | $label | $(printf '%.2f' "$real") | $(printf '%.2f' "$cpu") | $draws | $objects |"$'\n'
+  IFS=, read -r _ _ look _ <<<"$(csvrow "BM_AccessibleLook/$s/repeats:5_median" "$out/frame.csv")"
+  frame_rows+="| $s | $label | $(printf '%.2f' "$real") | $(printf '%.2f' "$cpu") | $draws | $objects | $(printf '%.2f' "$look") |"$'\n'
   if awk -v a="$real" -v b="$busiest" 'BEGIN { exit !(a > b) }'; then
     busiest=$real
     busiest_name="$s ($label)"
@@ -198,10 +199,14 @@ Median of 15 repetitions of 2400 frames (\`engine.Frame(1/60)\` after the scene
 settled: adverts filled, signed in). Budget: 1 % of a 60 Hz frame, 167 µs, in the
 busiest scene.
 
-| scene | name | wall µs/frame | CPU µs/frame | draw commands | active objects |
-|---|---|---|---|---|---|
+| scene | name | wall µs/frame | CPU µs/frame | draw commands | active objects | reader's look µs |
+|---|---|---|---|---|---|---|
 ${frame_rows}
 Busiest: scene $busiest_name at $(printf '%.2f' "$busiest") µs — $(verdict "$busiest" 166.7) (167 µs).
+
+The reader's look (\`BM_AccessibleLook\`, median of 5) is what the browser's
+accessible layer adds to a frame whose screen did not change: one walk over the
+objects that finds nothing new.
 
 Assets made once at launch (\`BM_AssetsAtLaunch\`, same run: the synthesised
 sounds and the sprites): $(printf '%.1f' "$assets_ms") ms.

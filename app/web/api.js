@@ -1,8 +1,10 @@
 // What the page offers around the game: the driver's answers for tests and
 // tools, the address's options and links.
 mergeInto(LibraryManager.library, {
-  popquiz_expose__deps: ['free'],
+  popquiz_expose__deps: ['free', '$PQAccess'],
   popquiz_expose: function() {
+    // The accessible layer's buttons press their controls through the game.
+    PQAccess.press = function(x, y) { _popquiz_press(x, y); };
     // JSON text, as the desktop driver answers on its standard output.
     window.popquizTree = function() { return UTF8ToString(_popquiz_tree()); };
     window.popquizCommand = function(line) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "app/web/PageAccess.h"
 #include "game/Game.h"
 #include "platform/web/WebBackend.h"
 #include "platform/web/WebStore.h"
@@ -57,6 +58,7 @@ struct Page {
   pf::WebBackend backend;
   pf::web::WebStore* store = nullptr;
   Game game{Def(backend, store)};
+  pf::web::WebAccess access{game.engine(), PageAccess(game)};
   double last = 0;
   bool drawn = false;
   std::string answer;
@@ -86,6 +88,7 @@ struct Page {
     last = now;
     engine.SetWindowAspect(backend.CanvasAspectOfPage());
     engine.Frame(dt);
+    access.Update();
   }
 
   // Back from another tab, which may have played on: the record as it left
@@ -121,6 +124,12 @@ EMSCRIPTEN_KEEPALIVE const char* popquiz_tree() {
   return page->answer.c_str();
 }
 
+// A press of the control drawn at canvas point (x, y), as the accessible
+// layer's buttons make it: named, so the double-tap guard leaves it alone.
+EMSCRIPTEN_KEEPALIVE void popquiz_press(float x, float y) {
+  if (page) page->game.engine().InjectPress(x, y);
+}
+
 // The player is in the middle of something a reload would take away: a
 // level or survival run, or an advert or leaderboard on screen.
 EMSCRIPTEN_KEEPALIVE int popquiz_busy() {
@@ -134,11 +143,16 @@ EMSCRIPTEN_KEEPALIVE const char* popquiz_command(const char* line) {
   if (!page) return kNotHere;
   const std::string text = line ? line : "";
   bool done = false;
-  if (Allowed(text))
+  // "announce TEXT" says TEXT through the game's own announcements, for a
+  // tool that checks what a screen reader hears.
+  if (text.rfind("announce ", 0) == 0) {
+    page->game.engine().app().Announce(text.substr(9));
+    page->answer = R"({"ok":true})";
+  } else if (Allowed(text))
     page->answer = page->game.driver().Handle(text, done);
   else
     page->answer =
-        R"({"ok":false,"error":"the page takes tree, scene, record, log, audio, app, ads and services; taps and time are real here"})";
+        R"({"ok":false,"error":"the page takes tree, scene, record, log, audio, app, ads, services and announce; taps and time are real here"})";
   return page->answer.c_str();
 }
 

@@ -33,6 +33,17 @@ void popquiz_audio_define(int id, const short* samples, int count, int rate);
 void popquiz_audio_play(int id, int loop);
 void popquiz_audio_volume(float volume);
 
+// The accessible layer over the canvas (js/a11y.js): made once; then,
+// whenever what a screen reader reaches changed, a begin with the page's
+// language, one item for each control (control 1) or text in drawing
+// order, and an end. Lines for its live region come on their own.
+void popquiz_access_start();
+void popquiz_access_begin(const char* language);
+void popquiz_access_item(int control, double id, const char* object, const char* text, float x, float y, float w,
+                         float h, int interactable, const char* language);
+void popquiz_access_end();
+void popquiz_access_announce(const char* text);
+
 // Record: "key=value" lines of every stored key whose value is a decimal
 // integer, malloc'ed (the caller frees it); "key=value" lines written
 // together: 1 written, 0 refused with nothing of them kept, -1 not this

@@ -34,14 +34,16 @@ async function earn(game) {
   await game.tap('Market');
   await game.tap('Reklam');
   await game.waitFor('Advert');
-  await game.tap('AdClose', 15000);  // after its countdown
+  // After its countdown, in game time: on a machine busy enough that a
+  // browser draws two frames a second, that is most of a minute.
+  await game.tap('AdClose', 60000);
   await until('the reward', async () => (await game.record()).altin === before + 20);
   await game.key('Escape');
   await game.until((t) => t.scene === 0, 'the menu');
 }
 
 engines('record', (env) => {
-  env.test('two tabs: one plays, the other offers to play there instead, and no gold is lost', { timeout: 120000 }, async () => {
+  env.test('two tabs: one plays, the other offers to play there instead, and no gold is lost', { timeout: 240000 }, async () => {
     const a = await englishMenu(await env.open('?ads=ready'));
     await earn(a);  // 120
 

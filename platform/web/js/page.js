@@ -87,6 +87,8 @@ mergeInto(LibraryManager.library, {
       var k = places[e.code];
       if (k === undefined && e.key && e.key.length === 1) k = labels[e.key.toLowerCase()];
       if (k === undefined) return;
+      // Enter and Space on a focused button of the page press that button.
+      if ((k === 8 || k === 9) && e.target && e.target.closest && e.target.closest('button, a[href]')) return;
       e.preventDefault();
       PQ.events.push([2, k, 0]);
     });
