@@ -84,8 +84,8 @@ int Damage::Pieces(const DrawCmd& c, Rect out[4]) const {
 }
 
 void Damage::Push(const Rect& b) {
-  const float x0 = std::max(b.x, 0.f), y0 = std::max(b.y, 0.f);
-  const float x1 = std::min(b.x + b.w, kCanvasW), y1 = std::min(b.y + b.h, kCanvasH);
+  const float x0 = std::max(b.x, viewX0_), y0 = std::max(b.y, 0.f);
+  const float x1 = std::min(b.x + b.w, kCanvasW - viewX0_), y1 = std::min(b.y + b.h, kCanvasH);
   if (x1 > x0 && y1 > y0) rects_.push_back({x0, y0, x1 - x0, y1 - y0});
 }
 
@@ -151,7 +151,7 @@ bool Damage::Merge() {
   }
   float total = 0;
   for (const Rect& r : rects_) total += Area(r);
-  return total <= def_.fullShare * kCanvasW * kCanvasH;
+  return total <= def_.fullShare * (kCanvasW - 2 * viewX0_) * kCanvasH;
 }
 
 // Command `before` of the kept list and `after` of the new one are the same
@@ -187,6 +187,9 @@ void Damage::Pair(std::size_t before, std::size_t after, const DrawCmd& now) {
 void Damage::Update(const DrawList& list, float pixelsPerUnit) {
   margin_ = def_.marginPixels / std::max(pixelsPerUnit, 1e-3f);
   step_ = def_.snapPixels / std::max(pixelsPerUnit, 1e-3f);
+  // The picture spans the canvas's height; a camera wider than the canvas
+  // shows more on each side, a narrower one less.
+  viewX0_ = (kCanvasW - kCanvasH * std::max(list.aspect, 1e-3f)) / 2;
   rects_.clear();
   steady_.assign(list.cmds.size(), kChanged);
   drawn_.clear();

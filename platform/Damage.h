@@ -85,6 +85,7 @@ class Damage {
   std::vector<Rect> placed_;  // where the kept commands really are (last_ may hold them on the grid)
   std::vector<Rect> drawn_;   // this frame's rectangles as drawn
   float step_ = 0;            // of the grid, canvas pixels
+  float viewX0_ = 0;          // left edge of what the picture shows, canvas pixels
   std::vector<std::string> texts_;
   std::vector<Sprite> sprites_;
 };

@@ -66,6 +66,21 @@ TEST_F(DamageTest, FirstFrameAndInvalidatedFramesAreFullAndAnUnchangedFrameIsNot
   EXPECT_TRUE(damage.full());
 }
 
+TEST_F(DamageTest, AnotherAspectIsAFullFrameAndAWiderPictureIsTrackedBesideTheCanvas) {
+  list.cmds = {Box(-400, 0, 1880, 1920), Box(100, 100, 200, 80)};
+  Update();
+  Update();
+  ASSERT_TRUE(damage.none());
+  list.aspect = 1.f;  // the picture now shows 420 canvas pixels more on each side
+  Update();
+  EXPECT_TRUE(damage.full()) << "the whole picture moved in the window";
+  list.cmds[1].rect.x = -300;  // out of the canvas, still in the picture
+  Update();
+  ASSERT_FALSE(damage.full());
+  EXPECT_TRUE(Touched(damage, {-300, 100, 200, 80}));
+  for (const pf::Rect& r : damage.rects()) EXPECT_GE(r.x, -420.f) << "nothing left of what the picture shows";
+}
+
 TEST_F(DamageTest, AMovedCommandDamagesWhereItWasAndWhereItIsAndNothingFarAway) {
   list.cmds = {Box(0, 0, 1080, 1920), Box(100, 100, 120, 120), Box(700, 1500, 200, 100)};
   Update();
