@@ -2,6 +2,8 @@
 // the draw list) in each scene, on the headless back-end.
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 #include "bench/HeadlessGame.h"
 #include "platform/Accessible.h"
 #include "rules/Rules.h"
@@ -48,8 +50,9 @@ void BM_AccessibleLook(benchmark::State& state) {
   reader.Look(g.engine);
   for (auto _ : state)
     if (reader.Look(g.engine)) state.SkipWithError("the screen changed without a frame");
-  state.SetLabel(SceneName(scene));
-  state.counters["items"] = double(reader.items().size());
+  // A label and not a counter: the CSV report wants the same counters in
+  // every benchmark of the file.
+  state.SetLabel(std::string(SceneName(scene)) + " (" + std::to_string(reader.items().size()) + " items)");
 }
 BENCHMARK(BM_AccessibleLook)
     ->DenseRange(sahne::kAnaMenu, sahne::kMarket)
