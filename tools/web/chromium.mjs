@@ -29,6 +29,15 @@ export function chromiumPath() {
   throw new Error('no Chromium on PATH; install the Debian package chromium or set POPQUIZ_CHROMIUM');
 }
 
+// Playwright's own browser and a phone's context options, for tools that
+// need more of playwright than the shape the tests share (the idle-cost tool).
+export function launchChromium() {
+  return chromium.launch({ executablePath: chromiumPath(), args: ARGS });
+}
+export function phoneOptions({ width, height, scale }) {
+  return { viewport: { width, height }, deviceScaleFactor: scale, isMobile: true, hasTouch: true };
+}
+
 class Tab extends PageTab {
   constructor(context, page) {
     super(page);
@@ -60,7 +69,7 @@ class Session {
 }
 
 export async function launch() {
-  const browser = await chromium.launch({ executablePath: chromiumPath(), args: ARGS });
+  const browser = await launchChromium();
   return {
     engine: 'chromium',
     touch: true,
@@ -68,7 +77,7 @@ export async function launch() {
     // usual fresh profile is an incognito one, which Chromium will not
     // install an app from.
     async session({ width, height, scale }, { onDisk = false } = {}) {
-      const options = { viewport: { width, height }, deviceScaleFactor: scale, isMobile: true, hasTouch: true };
+      const options = phoneOptions({ width, height, scale });
       if (!onDisk) return new Session(await browser.newContext(options));
       const dir = mkdtempSync(join(tmpdir(), 'popquiz-chromium-'));
       const context = await chromium.launchPersistentContext(dir, { ...options, executablePath: chromiumPath(), args: ARGS });

@@ -8,7 +8,8 @@
 // moved off the main thread would show. Prints one line per measurement
 // and, at the end, the medians and their ratios.
 // Usage: node tools/web/idle.mjs [--rounds N] [--seconds S] [--scenes menu,level,survival]
-import { PHONE, launchChromium } from './chromium.mjs';
+import { PHONE } from './browsers.mjs';
+import { launchChromium, phoneOptions } from './chromium.mjs';
 import { createSiteServer } from './serve.mjs';
 import { fileURLToPath } from 'node:url';
 
@@ -94,7 +95,12 @@ async function openGame(context, url, name) {
   await page.waitForFunction(() => window.popquizFirstFrame && window.popquizTree, null, { timeout: 15000 });
   await tap(page, 'EN');
   await waitScene(page, 0);
-  for (const key of ROUTES[name].taps) await tap(page, key);
+  // A tap at the spot of one that just changed the screen is dropped as the
+  // second half of a double tap: wait as a player reading the screen does.
+  for (const key of ROUTES[name].taps) {
+    await sleep(350);
+    await tap(page, key);
+  }
   await waitScene(page, ROUTES[name].scene);
   return page;
 }
@@ -153,7 +159,7 @@ try {
     results[name] = { game: [], bare: [] };
     for (let r = 0; r < rounds; r++) {
       for (const which of ['game', 'bare']) {
-        const context = await browser.newContext(PHONE);  // fresh: no record, no service worker
+        const context = await browser.newContext(phoneOptions(PHONE));  // fresh: no record, no service worker
         await context.addInitScript(COUNT_FRAMES);
         const page = which === 'game' ? await openGame(context, url, name) : await openBare(context, bareUrl);
         const m = await measure(page, browserCdp);
