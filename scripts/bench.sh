@@ -172,7 +172,8 @@ for name in menu level survival; do
   web_worst=$(awk -v a="$r" -v b="$web_worst" 'BEGIN { print (a > b ? a : b) }')
 done
 budget_bytes=$(grep '^first visit' "$out/budget.txt" | sed 's/.*= //')
-budget_frame=$(grep '^first frame over' "$out/budget.txt" | sed 's/^first frame over //')
+# One line per engine: "chromium first frame over 9 cold visits: …".
+budget_frames=$(awk '$2 == "first" && $3 == "frame" && $4 == "over" { e = $1; sub(/^[a-z]+ +first frame over /, ""); printf "  - %s: %s\n", e, $0 }' "$out/budget.txt")
 budget_verdict=$(grep '^budgets:' "$out/budget.txt" | sed 's/^budgets: //')
 # The table's head and a few hours of the day are enough to see it is flat.
 session_rows=$(awk -F'|' 'NR <= 2 || $2 + 0 ~ /^(0|1|2|3|6|12|18|24)$/' "$out/session.txt")
@@ -306,10 +307,11 @@ Worst: $(printf '%.2f' "$web_worst")× — $(verdict "$web_worst" 1.5) (1.5×).
 ### 6. Browser first visit and first frame
 
 \`$budget_cmd\` (the served site, gzip-compressed as the server sends it; cold
-visits in Chromium at the phone's size):
+visits at the phone's size):
 
 - first visit's download: $budget_bytes
-- navigation to the first drawn frame, over $budget_frame
+- navigation to the first drawn frame, in each engine, over
+$budget_frames
 - verdict: $budget_verdict
 
 ### 7. Memory over a day of play
