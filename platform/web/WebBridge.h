@@ -25,7 +25,8 @@ float popquiz_canvas_aspect();
 // Whether the page shows one of its own screens over the game.
 int popquiz_page_covered();
 
-// Input: the next queued event's kind (0 tap, 1 back) and canvas point, or -1.
+// Input: the next queued event's kind (0 tap, 1 back, 2 key with its Key in
+// xy[0], 3 page hidden, 4 page shown) and canvas point, or -1.
 int popquiz_input_next(float* xy);
 
 // Sound.
