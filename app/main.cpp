@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // popquiz: the desktop game, or with --headless the automation driver.
 // The man page is made from --help: an option added here is documented there.
 #include <CLI/CLI.hpp>

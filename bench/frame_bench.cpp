@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cost of one 1/60 s frame (posted work, input, updates, due calls and
 // the draw list) in each scene, on the headless back-end.
 #include <benchmark/benchmark.h>

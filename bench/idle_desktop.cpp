@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop game left alone on one screen: the game's own loop on the SDL
 // back-end, with the simulated online clients, for a returning English
 // player. Reports the process's CPU over the measured stretch (IdleWindow.h).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A long session with nobody reading the driver: a seeded player taps what
 // a player can tap (never Quit or More games) about three times a second
 // for many hours of game time, in 1/60 s frames, on the headless game with

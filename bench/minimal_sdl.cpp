@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The floor for the game's start-up: the least an SDL2 program does to show
 // a text, with the game's window and renderer flags and its font lookup.
 // Prints "first-frame-ms N" after the first present and exits.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the desktop game's start-up goes: the steps of `popquiz
 // --first-frame-exit`, in the game's order, each timed, with the first frame split
 // into the engine's own work and the back-end's present. Run it where the game

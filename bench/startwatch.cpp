@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a program and reports, on one line, how long after the launch it
 // printed "first-frame-ms N" (a wall clock read by this parent, so
 // both programs are timed alike and finer than the kernel's ticks), the N it

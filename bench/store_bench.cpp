@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One set through the game's record against the smallest code that does the
 // same on disk: the same file settings, table and upsert, prepared once.
 // Each benchmark gets a fresh directory under $TMPDIR (default /tmp).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Counts the frames between a tap on an answer button of a level run and
 // the first draw list that shows the button in its answer colour. The frame
 // that handles the tap counts as 0: feedback there means no visible delay.

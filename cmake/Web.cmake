@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Settings of the browser build (the `web` preset, Emscripten's toolchain).
 
 # nlohmann json is header-only, but its Debian headers sit in /usr/include,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Game.h"
 
 #include "platform/MemoryScoreTable.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Install rules (`cmake --install`) and the Debian package of the desktop game:
 #   cmake --preset release && cmake --build --preset release && cpack --preset deb
 # writes build/package/popquiz_VERSION_ARCH.deb; scripts/package.sh does the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Writes popquiz.6 (and popquiz.6.gz) from the template and the game's own
 # --help, so the manual lists exactly the options the program takes.
 # Usage: cmake -DGAME=popquiz -DTEMPLATE=popquiz.6.in -DOUT=popquiz.6

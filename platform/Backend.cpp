@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/Backend.h"
 
 #include "platform/Utf8.h"

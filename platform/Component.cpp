@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/Component.h"
 
 #include "platform/Engine.h"

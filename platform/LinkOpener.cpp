@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/LinkOpener.h"
 
 #include <spawn.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/Object.h"
 
 #include "platform/Component.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "progress/AltinEtiketi.h"
 
 #include "platform/Engine.h"

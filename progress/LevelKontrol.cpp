@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "progress/LevelKontrol.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "progress/UnlockNote.h"
 
 #include "platform/Engine.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "quiz/BankaSecimi.h"
 
 #include "Bankalar.h"

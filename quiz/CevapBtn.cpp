@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "quiz/CevapBtn.h"
 
 #include "platform/Button.h"

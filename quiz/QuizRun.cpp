@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "quiz/QuizRun.h"
 
 #include "platform/Engine.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "quiz/SoruKontrol.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The answer buttons and the progress strip of a level run.
 #include "platform/Engine.h"
 #include "platform/Image.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two jokers and the reward gold of a level run.
 #include "platform/Engine.h"
 #include "quiz/SoruKontrol.h"

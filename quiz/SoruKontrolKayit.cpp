@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a level run writes to the player record, at the moment it changes.
 #include "platform/Engine.h"
 #include "quiz/SoruKontrol.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The game's rules as numbers, keys and texts, each named once. Every folder

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/Image.h"
 #include "progress/AltinEtiketi.h"
 #include "scenes/Ortak.h"

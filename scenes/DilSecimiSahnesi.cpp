@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/AudioSource.h"
 #include "rules/Rules.h"
 #include "scenes/Ortak.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "scenes/Ortak.h"
 
 #include "platform/AudioSource.h"

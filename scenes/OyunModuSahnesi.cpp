@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "rules/Rules.h"
 #include "scenes/Ortak.h"
 #include "scenes/Sahneler.h"

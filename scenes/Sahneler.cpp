@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "scenes/Sahneler.h"
 
 #include "rules/Rules.h"

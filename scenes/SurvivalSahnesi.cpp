@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/AudioSource.h"
 #include "platform/Image.h"
 #include "quiz/Survival.h"

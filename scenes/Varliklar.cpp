@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "scenes/Varliklar.h"
 
 #include "GameSettings.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the release preset (benchmarks included), runs every measurement and
 # writes the results with the commands that produced them into the generated
 # block of BENCHMARKS.md (text outside the block is left alone). Nothing here

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages the build needs, only when some are missing.
 # Usage: scripts/deps.sh [build|test|smoke|package|screens|web|browser]...
 set -euo pipefail

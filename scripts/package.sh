@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Debian package of the desktop game from a release build, as
 # build/package/popquiz_VERSION_ARCH.deb. With --check it then tests what it
 # made: the desktop entry and the AppStream data validate, lintian finds no

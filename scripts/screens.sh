@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Renders every screen the README shows into docs/screens/: the real desktop
 # game under Xvfb at its default window size, walked there by the driver
 # (tools/desktop/screens.mjs), each picture palette-reduced. The AppStream

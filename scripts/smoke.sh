@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Starts the real desktop binary under Xvfb with a player who has picked
 # English, lets it draw the main menu, photographs the screen and checks the
 # picture is not blank. Usage: scripts/smoke.sh BINARY OUT.png

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds everything and runs every test: formatting, the warnings-as-errors
 # build with its suite, the same suite under AddressSanitizer and
 # UndefinedBehaviorSanitizer, again under ThreadSanitizer, the desktop smoke

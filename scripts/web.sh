@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the browser version (installing what is missing) into
 # build/web/site and serves it on this machine, printing the address.
 # Usage: scripts/web.sh [--host ADDR] [--port N] [--build-only]

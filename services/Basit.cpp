@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "services/Basit.h"
 
 #include "GameSettings.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "services/Gecis.h"
 
 #include "GameSettings.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "services/Odullu.h"
 
 #include "GameSettings.h"

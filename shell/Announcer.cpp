@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/Announcer.h"
 
 #include "platform/Button.h"

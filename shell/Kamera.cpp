@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/Kamera.h"
 
 #include <stdexcept>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/KeyControls.h"
 
 #include "platform/Button.h"

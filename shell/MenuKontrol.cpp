@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/MenuKontrol.h"
 
 #include "platform/Engine.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/MusicButton.h"
 
 #include "platform/Engine.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/MuzikCalar.h"
 
 #include "shell/Sesler.h"

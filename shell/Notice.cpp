@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/Notice.h"
 
 #include "platform/Engine.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/Sesler.h"
 
 #include <algorithm>

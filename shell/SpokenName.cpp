@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/SpokenName.h"
 
 #include "platform/Engine.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/web/PageAccess.h"
 
 #include <array>

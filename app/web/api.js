@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the page offers around the game: the driver's answers for tests and
 // tools, the address's options and links.
 mergeInto(LibraryManager.library, {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // popquiz in a browser page: the game on the web back-end, its record in
 // localStorage, and the simulated advert and game-services clients.
 #include <emscripten.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keeps every file of the first visit, so the game starts without a network.
 // The build writes the version (a hash of the files) and the file list; a new
 // build is a new cache. A new build installs beside the running one and waits

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // New builds reach a returning player. The page looks for one itself, at
 // start and whenever it is shown again, as the browser's own look on
 // navigation may never come. It takes over at a safe moment (at start, or

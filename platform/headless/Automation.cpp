@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/headless/Automation.h"
 
 #include <nlohmann/json.hpp>

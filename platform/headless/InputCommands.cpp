@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/headless/InputCommands.h"
 
 #include <nlohmann/json.hpp>

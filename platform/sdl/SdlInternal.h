@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Pieces of the SDL back-end shared by its own .cpp files; nothing outside

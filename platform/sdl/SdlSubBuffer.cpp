@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/sdl/SdlInternal.h"
 // After our own header: Xlib's macros (None, Bool, Status…) stay out of it.
 #include <SDL_syswm.h>

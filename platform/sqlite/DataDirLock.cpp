@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/sqlite/DataDirLock.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/sqlite/RecordFile.h"
 
 #include <fcntl.h>

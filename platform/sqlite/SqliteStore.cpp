@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/sqlite/SqliteStore.h"
 
 #include <sqlite3.h>

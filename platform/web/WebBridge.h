@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The functions of the page's own JavaScript (platform/web/js/*.js, linked

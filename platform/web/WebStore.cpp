@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/web/WebStore.h"
 
 #include <emscripten.h>

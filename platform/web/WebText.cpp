@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/web/WebText.h"
 
 #include "platform/web/WebBridge.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Turns the question files into the four compiled bank classes, or stops
 // the build with every broken rule.
 // Usage: bankgen OUT_DIR level1.txt … level8.txt ratings.txt

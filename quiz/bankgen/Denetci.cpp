@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "quiz/bankgen/Denetci.h"
 
 #include <map>

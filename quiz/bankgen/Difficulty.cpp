@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "quiz/bankgen/Difficulty.h"
 
 #include <algorithm>

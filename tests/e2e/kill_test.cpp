@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game is killed at random moments while it plays; after every restart
 // the record must hold every value the driver acknowledged.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A seeded random stream of player and platform events across every scene,
 // with the game's invariants checked after each one.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A player who cannot see the canvas: the page's accessible layer names the
 // controls and texts of each screen, pressing one of its buttons plays the
 // game, the live region speaks what the game announces, and sighted players

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the browser tests share: the site served from a local port, each
 // engine of tools/web/browsers.mjs at a phone's size, and a handle on the
 // game that reads the driver's tree and taps where objects are drawn.

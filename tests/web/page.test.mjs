@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page around the game: sound and its switch, the back key and gesture,
 // the stand-in overlays, and a second visit without a network.
 import assert from 'node:assert/strict';

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a phone's player meets around the game: new builds that reach a
 // returning player (and never in the middle of a run), a notice instead of a
 // game too small to use when the phone is held on its side, and a page the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole runs in the browser, by real touches where the tree says things are
 // drawn: a first launch, a level to its end, a reload that keeps the record,
 // and a survival run to its end.

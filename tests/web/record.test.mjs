@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The record in the browser: two tabs that never lose each other's gold,
 // values read strictly, and a storage that is full or refused, where the
 // game plays on, says so once, and never leaves a frame's writes half done.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The site server: types browsers insist on, gzip only when asked for, and
 // nothing outside the site folder.
 import assert from 'node:assert/strict';

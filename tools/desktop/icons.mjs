@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Draws the desktop icons for the hicolor theme: the web icon at each size a
 // desktop asks for, so small sizes are drawn small rather than scaled down.
 // Usage: node tools/desktop/icons.mjs OUT_DIR SIZE...  (writes OUT_DIR/SIZE.png)

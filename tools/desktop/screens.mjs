@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Walks the real desktop game to every screen the README shows and has the
 // game photograph its own window at each one (BMP files, named after the
 // screens). The game runs on the driver's clock, so every picture shows

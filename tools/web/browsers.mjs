@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The three browser engines of phones, driven through one small shape so
 // that the tests and the benchmark are written once:
 //   launch(engine)       -> { engine, touch, session(size), close() }

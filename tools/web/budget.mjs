@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Measures the web build against its budgets and prints the figures (the
 // README's "Web" section quotes them). It reports; it does not judge a test.
 //  - bytes of a first visit: every file of build/web/site (the service

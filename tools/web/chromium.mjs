@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Debian's Chromium through playwright-core: a phone with touch, and the
 // DevTools protocol for what only Chromium can tell (installability).
 import { execFileSync } from 'node:child_process';

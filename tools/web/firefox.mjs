@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Debian's Firefox ESR over WebDriver BiDi through puppeteer-core. Firefox
 // cannot pretend to be a touch device, so a tap is a mouse click at the same
 // point.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The app icons, drawn here rather than taken from anywhere: the game's gold
 // coin with a pair of quavers on its night-sky gradient.
 import { encodePng } from './png.mjs';

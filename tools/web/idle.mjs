@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the open, untouched game costs a phone's browser, against a bare page
 // whose requestAnimationFrame loop clears a canvas of the same size and draws
 // one text. Both run in one Chromium at 390x844 with a pixel ratio of 3, in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A tab over a page object of playwright-core or puppeteer-core, whose
 // pages speak nearly the same language; each engine adds its own tap and
 // resize.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A small PNG writer (8-bit RGBA), enough for the icons this build draws.
 import { deflateSync } from 'node:zlib';
 

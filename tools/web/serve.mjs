@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A small static server for build/web/site: the right MIME types (wasm
 // included, which browsers insist on for streaming compilation), gzip when
 // the browser takes it, and nothing outside the site folder.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Finishes build/web/site after the link: the page, the manifest, the icons
 // and the service worker, whose cache name is a hash of everything else so
 // that each build replaces the last one in visitors' browsers.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // WebKit as Debian packages it: WebKitWebDriver (webkit2gtk-driver) driving
 // the MiniBrowser of libwebkit2gtk-4.1-0 over WebDriver classic, through
 // selenium-webdriver, on an Xvfb display of its own. GDK_SCALE=3 gives a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a screen reader finds in the page. The canvas is a picture to it, so
 // a layer of real elements lies over the canvas: a button for each control
 // and a paragraph for each text the game shows, where they are drawn and

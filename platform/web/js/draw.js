@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Canvas 2D drawing of one packed frame (layout in WebBackend.cpp). Shapes
 // are paths and gradients, drawn for the canvas's own device pixels, so they
 // stay sharp at any size; still ones are kept as bitmaps of those pixels.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page around the game: its canvas, where the 1080x1920 picture sits in
 // it, and the input that becomes taps and the back key.
 mergeInto(LibraryManager.library, {

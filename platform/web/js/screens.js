@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the page itself shows the player, in their language: covers that
 // stand in for the whole game (a phone held on its side, where the 9:16
 // picture would be a strip too small to use), and short notices at the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Web Audio: every clip becomes an audio buffer once, and each play is a
 // buffer source through one master gain. Browsers start sound only from a
 // gesture, so plays asked for before that wait and start once it runs (the

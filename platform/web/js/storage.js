@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The record in localStorage, one item a key under the desktop record's
 // names ("popquiz.dil", "popquiz.altin", ...).
 //  - One tab plays at a time: the one that holds the record's lock (Web
