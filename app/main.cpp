@@ -8,12 +8,15 @@
 #include <iostream>
 #include <memory>
 
+#include "GameSettings.h"
 #include "game/Game.h"
 #include "platform/LinkOpener.h"
 #include "platform/ProcessAge.h"
 #if POPQUIZ_DESKTOP
 #include "platform/sdl/SdlBackend.h"
 #endif
+#include "platform/net/CurlTransport.h"
+#include "platform/sqlite/SqliteAccountTable.h"
 #include "platform/sqlite/SqliteScoreTable.h"
 #include "platform/sqlite/SqliteStore.h"
 
@@ -27,6 +30,8 @@ struct Options {
   std::string window = "450x800";
   pf::SimAdsDef ads;
   pf::SimServicesDef services;
+  std::string server;  // as ParseServerAddress gave it; empty: the stand-in
+  std::string caFile;
   bool firstFrameExit = false;
 };
 
@@ -45,6 +50,11 @@ bool OpenRecord(const Options& o, bool memoryByDefault, GameDef& def) {
     if (!sq || !sq->persistent()) return nullptr;
     return pf::SqliteScoreTable::Open(sq->path(), report);
   };
+  def.openAccounts = [](pf::Store& kept, const Reporter& report) -> std::unique_ptr<pf::AccountStore> {
+    auto* sq = dynamic_cast<pf::SqliteStore*>(&kept);
+    if (!sq || !sq->persistent()) return nullptr;
+    return pf::SqliteAccountTable::Open(sq->path(), report);
+  };
   return true;
 }
 
@@ -55,6 +65,14 @@ GameDef Def(const Options& o) {
   def.seed = static_cast<std::uint32_t>(o.seed);
   def.ads = o.ads;
   def.services = o.services;
+  def.server = o.server;
+  if (!o.server.empty()) {
+    pf::net::CurlTransportDef t;
+    t.base = o.server;
+    t.caFile = o.caFile;
+    def.openTransport = [t](pf::Engine& engine) { return std::make_unique<pf::net::CurlTransport>(engine, t); };
+    def.diagnose = [](const std::string& line) { std::fprintf(stderr, "services: %s\n", line.c_str()); };
+  }
   return def;
 }
 
@@ -180,11 +198,28 @@ int main(int argc, char** argv) {
                  "simulated game services: ok, fail (sign-in fails) or offline (sign-in never answers)")
       ->type_name("MODE")
       ->check(CLI::IsMember({"ok", "fail", "offline"}).description(""));
+  std::string server = ayar::kServerUrl;
+  cli.add_option("--server", server,
+                 "the game-services server, https://HOST[:PORT][/PATH] (http:// only on this machine); empty: the "
+                 "stand-in of --services" +
+                     std::string(*ayar::kServerUrl ? " (default: " + std::string(ayar::kServerUrl) + ")" : ""))
+      ->type_name("URL");
+  cli.add_option("--ca-file", o.caFile,
+                 "trust the certificate authorities of this PEM file, instead of the system's, for the server")
+      ->type_name("FILE")
+      ->check(CLI::ExistingFile.description(""));
   cli.add_flag("--first-frame-exit", o.firstFrameExit,
                "desktop: print first-frame-ms N (since the process started) after the first frame, then quit");
   CLI11_PARSE(cli, argc, argv);
   pf::SimAdClient::ParseMode(ads, o.ads.mode);
   pf::SimGameServices::ParseMode(services, o.services.mode);
+  if (!server.empty()) {
+    std::string why;
+    if (!pf::net::ParseServerAddress(server, o.server, why)) {
+      std::fprintf(stderr, "popquiz: --server: %s\n", why.c_str());
+      return 2;
+    }
+  }
   if (o.headless) return RunHeadless(o);
   return RunDesktop(o);
 }

@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(g++ cmake pkg-config make
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libfontconfig-dev fonts-dejavu-core
-  libsqlite3-dev nlohmann-json3-dev libcli11-dev)
+  libsqlite3-dev nlohmann-json3-dev libcli11-dev libcurl4-openssl-dev)
 for want in "$@"; do
   case "$want" in
     build) ;;

@@ -258,6 +258,7 @@ SchemaCheck ClassifySchema(sqlite3* db) {
     return out;
   }
   const std::string record = Normalised(kRecordTableSql), scores = Normalised(kScoresTableSql);
+  const std::string account = Normalised(kAccountTableSql);
   int rc;
   out.kind = Schema::Empty;
   while ((rc = sqlite3_step(q)) == SQLITE_ROW) {
@@ -268,6 +269,9 @@ SchemaCheck ClassifySchema(sqlite3* db) {
     std::string type = text(0), name = text(1), table = text(2), sql = Normalised(text(3).c_str());
     bool ours = (type == "table" && name == "record" && sql == record) ||
                 (type == "table" && name == "scores" && sql == scores) ||
+                (type == "table" && name == "account" && sql == account) ||
+                (type == "index" && name == "sqlite_autoindex_account_1" && table == "account" &&
+                 sqlite3_column_type(q, 3) == SQLITE_NULL) ||
                 (type == "index" && name == "sqlite_autoindex_record_1" && table == "record" &&
                  sqlite3_column_type(q, 3) == SQLITE_NULL) ||
                 (type == "table" && name.rfind("sqlite_stat", 0) == 0);
@@ -278,6 +282,7 @@ SchemaCheck ClassifySchema(sqlite3* db) {
     }
     out.hasRecord |= name == "record";
     out.hasScores |= name == "scores";
+    out.hasAccount |= name == "account";
     if (out.kind == Schema::Empty) out.kind = Schema::Ours;
   }
   if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
@@ -287,6 +292,30 @@ SchemaCheck ClassifySchema(sqlite3* db) {
   }
   sqlite3_finalize(q);
   return out;
+}
+
+sqlite3* OpenBesideRecord(const std::string& path, const char* tableSql, bool SchemaCheck::*has, std::string& why) {
+  auto file = InspectRecordFile(path, why);
+  if (!file || (!file->present && !CreateRecordFile(path, why))) return nullptr;
+  sqlite3* db = OpenRecordDatabase(path, SQLITE_OPEN_READWRITE, kOpenBusyMs, why);
+  if (!db) return nullptr;
+  SchemaCheck schema = ClassifySchema(db);
+  if (schema.kind == Schema::Foreign || schema.kind == Schema::Unreadable) {
+    why = schema.kind == Schema::Foreign ? "it is not this game's record; it holds " + schema.what : schema.what;
+    sqlite3_close(db);
+    return nullptr;
+  }
+  for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", schema.*has ? "" : tableSql}) {
+    char* err = nullptr;
+    int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
+    if (rc != SQLITE_OK) {
+      why = err ? err : sqlite3_errstr(rc);
+      sqlite3_free(err);
+      sqlite3_close(db);
+      return nullptr;
+    }
+  }
+  return db;
 }
 
 bool IsDamage(int sqliteError) {

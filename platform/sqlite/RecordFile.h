@@ -18,6 +18,10 @@ namespace pf {
 inline constexpr const char* kRecordTableSql = "CREATE TABLE record(key TEXT PRIMARY KEY, value INTEGER NOT NULL)";
 inline constexpr const char* kScoresTableSql =
     "CREATE TABLE scores(id INTEGER PRIMARY KEY, board TEXT NOT NULL, score INTEGER NOT NULL)";
+// The game-services account, one row per server.
+inline constexpr const char* kAccountTableSql =
+    "CREATE TABLE account(server TEXT PRIMARY KEY, id TEXT NOT NULL, secret TEXT NOT NULL, name TEXT NOT NULL,"
+    " seq INTEGER NOT NULL, pending TEXT NOT NULL, board TEXT NOT NULL, board_seen INTEGER NOT NULL)";
 
 // Creates `dir` and every missing parent readable by the owner only, whatever
 // the umask. False with `why` set when it cannot.
@@ -58,11 +62,18 @@ sqlite3* OpenRecordDatabase(const std::string& pathOrUri, int flags, int busyMs,
 enum class Schema { Empty, Ours, Foreign, Unreadable };
 struct SchemaCheck {
   Schema kind = Schema::Unreadable;
-  bool hasRecord = false, hasScores = false;
+  bool hasRecord = false, hasScores = false, hasAccount = false;
   int error = 0;  // SQLite's, when unreadable
   std::string what;
 };
 SchemaCheck ClassifySchema(sqlite3* db);
+
+// A connection of its own to the record's database for one of our tables
+// beside the record: the file met with the same care as by the record's own
+// connection (it may have been replaced by anything since, and its schema is
+// never run), WAL, and `tableSql` run when the schema lacks the table that
+// `has` names. Null, with `why` set, when it cannot be had.
+sqlite3* OpenBesideRecord(const std::string& path, const char* tableSql, bool SchemaCheck::*has, std::string& why);
 
 // A file that SQLite cannot read as a database, as opposed to one it
 // cannot reach.

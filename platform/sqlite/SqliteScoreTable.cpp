@@ -28,27 +28,8 @@ std::unique_ptr<SqliteScoreTable> SqliteScoreTable::Open(const std::string& dbPa
 }
 
 bool SqliteScoreTable::OpenDatabase(std::string& why) {
-  // The same care as the record's own connection: the file may have been
-  // replaced by anything since, and its schema is never run.
-  auto file = InspectRecordFile(path_, why);
-  if (!file || (!file->present && !CreateRecordFile(path_, why))) return false;
-  db_ = OpenRecordDatabase(path_, SQLITE_OPEN_READWRITE, kOpenBusyMs, why);
+  db_ = OpenBesideRecord(path_, kScoresTableSql, &SchemaCheck::hasScores, why);
   if (!db_) return false;
-  SchemaCheck schema = ClassifySchema(db_);
-  if (schema.kind == Schema::Foreign || schema.kind == Schema::Unreadable) {
-    why = schema.kind == Schema::Foreign ? "it is not this game's record; it holds " + schema.what : schema.what;
-    return false;
-  }
-  for (const char* sql :
-       {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", schema.hasScores ? "" : kScoresTableSql}) {
-    char* err = nullptr;
-    int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &err);
-    if (rc != SQLITE_OK) {
-      why = err ? err : sqlite3_errstr(rc);
-      sqlite3_free(err);
-      return false;
-    }
-  }
   sqlite3_stmt* q = nullptr;
   if (sqlite3_prepare_v2(db_, "SELECT board, score FROM scores ORDER BY id", -1, &q, nullptr) != SQLITE_OK) {
     why = sqlite3_errmsg(db_);
