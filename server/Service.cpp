@@ -156,11 +156,13 @@ void Service::ApplyToMemory(WriteOp& op) {
 }
 
 void Service::PlayerSeen(const Player& p) {
-  if (auto known = directory_.ById(p.id)) {
-    if (known->name != p.name) directory_.Rename(p.id, p.name, p.fold);
-    return;
-  }
+  // Known already (this process made it): keep the hash it knows.
+  if (directory_.ById(p.id)) return;
   directory_.Put(p, std::nullopt);
+}
+
+void Service::PlayerRenamed(std::int64_t id, const std::string& name, const std::string& fold) {
+  directory_.Rename(id, name, fold);
 }
 
 void Service::PlayerGone(std::int64_t id) {

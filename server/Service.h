@@ -56,6 +56,7 @@ class Service final : public ChangeSink {
 
   // ChangeSink: the other processes' writes.
   void PlayerSeen(const Player& p) override;
+  void PlayerRenamed(std::int64_t id, const std::string& name, const std::string& fold) override;
   void PlayerGone(std::int64_t id) override;
   void ScoreSeen(const std::string& board, std::int64_t player, std::int64_t best, std::int64_t reachedMs) override;
   void Resync() override;

@@ -56,6 +56,7 @@ class ChangeSink {
  public:
   virtual ~ChangeSink() = default;
   virtual void PlayerSeen(const Player& p) = 0;
+  virtual void PlayerRenamed(std::int64_t id, const std::string& name, const std::string& fold) = 0;
   virtual void PlayerGone(std::int64_t id) = 0;
   virtual void ScoreSeen(const std::string& board, std::int64_t player, std::int64_t best, std::int64_t reachedMs) = 0;
   // The notices were interrupted: read everything again.
