@@ -29,8 +29,11 @@ class StrictSax : public nlohmann::json_sax<json> {
     error = "the body names \"" + Printable(k) + "\" twice";
     return false;
   }
-  bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception&) override {
-    error = "the body is not valid JSON (at byte " + std::to_string(position) + ")";
+  bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) override {
+    const std::string what = e.what();
+    const bool utf8 = what.find("UTF-8") != std::string::npos || what.find("surrogate") != std::string::npos;
+    error = std::string(utf8 ? "the body is not valid UTF-8" : "the body is not valid JSON") + " (at byte " +
+            std::to_string(position) + ")";
     return false;
   }
 

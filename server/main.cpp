@@ -57,7 +57,7 @@ std::string Shown(const tcp::endpoint& ep) {
   return (a.is_v6() ? "[" + a.to_string() + "]" : a.to_string()) + ":" + std::to_string(ep.port());
 }
 
-int Serve(const std::string& listen, const std::string& db, double rateLimit, int threads) {
+int Serve(const std::string& listen, const std::string& db, double rateLimit, int threads, double requestTimeout) {
   auto at = ParseListen(listen);
   if (!at) {
     std::fprintf(stderr, "popquiz-server: --listen wants HOST:PORT with a numeric address, e.g. 127.0.0.1:8787\n");
@@ -76,12 +76,14 @@ int Serve(const std::string& listen, const std::string& db, double rateLimit, in
   limits.perAddress = rateLimit;
   srv::Api api(*service, limits);
 
+  srv::HttpLimits httpLimits;
+  httpLimits.requestDeadline = std::chrono::milliseconds(std::int64_t(requestTimeout * 1000));
   asio::io_context io(threads);
   std::unique_ptr<srv::HttpServer> http;
   try {
     http = std::make_unique<srv::HttpServer>(
         io, *at, [&api](srv::Request&& req, srv::Responder r) { api.Handle(std::move(req), std::move(r)); },
-        srv::HttpLimits{}, [&metrics](int status) { metrics.Observe(srv::Route::kUnknown, status, 0); });
+        httpLimits, [&metrics](int status) { metrics.Observe(srv::Route::kUnknown, status, 0); });
   } catch (const boost::system::system_error& e) {
     std::fprintf(stderr, "popquiz-server: cannot listen on %s: %s\n", listen.c_str(), e.code().message().c_str());
     return 1;
@@ -134,6 +136,10 @@ int main(int argc, char** argv) {
   app.add_option("--rate-limit", rateLimit, "requests a second from one address; 0 turns the limit off")
       ->capture_default_str()
       ->check(CLI::Range(0.0, 1e9));
+  double requestTimeout = 10;
+  app.add_option("--request-timeout", requestTimeout, "seconds a request may take from its first byte to its last")
+      ->capture_default_str()
+      ->check(CLI::Range(0.1, 3600.0));
   app.add_option("--threads", threads, "threads that answer requests")
       ->capture_default_str()
       ->check(CLI::Range(1, 256));
@@ -147,5 +153,5 @@ int main(int argc, char** argv) {
 
   CLI11_PARSE(app, argc, argv);
   if (*seed) return srv::Seed(db, ayar::kLeaderboardId, seedCount, secretsFile);
-  return Serve(listen, db, rateLimit, threads);
+  return Serve(listen, db, rateLimit, threads, requestTimeout);
 }
