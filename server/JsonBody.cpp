@@ -68,6 +68,9 @@ JsonBody ParseBody(std::string_view text, bool optional) {
     if (optional) return {json::object(), {}};
     return {{}, "the request needs a JSON body"};
   }
+  // The parser would stop at a NUL and take what came before it as the
+  // whole body.
+  if (text.find('\0') != std::string_view::npos) return {{}, "the body is not valid JSON (it holds a NUL byte)"};
   StrictSax sax;
   if (!json::sax_parse(text, &sax, json::input_format_t::json, /*strict=*/true)) {
     return {{}, sax.error.empty() ? "the body is not valid JSON" : sax.error};

@@ -82,8 +82,8 @@ int Serve(const std::string& listen, const std::string& db, double rateLimit, in
   std::unique_ptr<srv::HttpServer> http;
   try {
     http = std::make_unique<srv::HttpServer>(
-        io, *at, [&api](srv::Request&& req, srv::Responder r) { api.Handle(std::move(req), std::move(r)); },
-        httpLimits, [&metrics](int status) { metrics.Observe(srv::Route::kUnknown, status, 0); });
+        io, *at, [&api](srv::Request&& req, srv::Responder r) { api.Handle(std::move(req), std::move(r)); }, httpLimits,
+        [&metrics](int status) { metrics.Observe(srv::Route::kUnknown, status, 0); });
   } catch (const boost::system::system_error& e) {
     std::fprintf(stderr, "popquiz-server: cannot listen on %s: %s\n", listen.c_str(), e.code().message().c_str());
     return 1;

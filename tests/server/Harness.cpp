@@ -169,7 +169,10 @@ void Server::Start() {
   const auto at = line.rfind(':');
   if (line.rfind("listening on ", 0) != 0 || at == std::string::npos) {
     Kill();
-    throw std::runtime_error("the server did not start: " + line + Stderr());
+    const std::string why = "the server did not start: " + line + Stderr();
+    std::error_code ec;
+    fs::remove(errFile_, ec);  // the destructor does not run for a constructor that throws
+    throw std::runtime_error(why);
   }
   port_ = std::atoi(line.c_str() + at + 1);
 }
