@@ -57,7 +57,18 @@ std::string Shown(const tcp::endpoint& ep) {
   return (a.is_v6() ? "[" + a.to_string() + "]" : a.to_string()) + ":" + std::to_string(ep.port());
 }
 
-int Serve(const std::string& listen, const std::string& db, double rateLimit, int threads, double requestTimeout) {
+struct ServeOptions {
+  std::string listen = "127.0.0.1:8787";
+  std::string db;
+  double rateLimit = 100;
+  double playerRateLimit = 20;
+  int threads = 1;
+  double requestTimeout = 10;
+};
+
+int Serve(const ServeOptions& o) {
+  const std::string& listen = o.listen;
+  const std::string& db = o.db;
   auto at = ParseListen(listen);
   if (!at) {
     std::fprintf(stderr, "popquiz-server: --listen wants HOST:PORT with a numeric address, e.g. 127.0.0.1:8787\n");
@@ -73,11 +84,14 @@ int Serve(const std::string& listen, const std::string& db, double rateLimit, in
     return 1;
   }
   srv::ApiLimits limits;
-  limits.perAddress = rateLimit;
+  limits.perAddress = o.rateLimit;
+  limits.perPlayer = o.playerRateLimit;
+  limits.perPlayerBurst = 2 * o.playerRateLimit;
   srv::Api api(*service, limits);
 
   srv::HttpLimits httpLimits;
-  httpLimits.requestDeadline = std::chrono::milliseconds(std::int64_t(requestTimeout * 1000));
+  httpLimits.requestDeadline = std::chrono::milliseconds(std::int64_t(o.requestTimeout * 1000));
+  const int threads = o.threads;
   asio::io_context io(threads);
   std::unique_ptr<srv::HttpServer> http;
   try {
@@ -127,20 +141,22 @@ int main(int argc, char** argv) {
   }
   CLI::App app{"popquiz-server: accounts and the leaderboard of Pop Quiz, over HTTP (see docs/API.md)"};
   app.set_version_flag("--version", std::string("popquiz-server ") + POPQUIZ_VERSION);
-  std::string listen = "127.0.0.1:8787";
-  std::string db = DefaultDb();
-  double rateLimit = 100;
-  int threads = int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
-  app.add_option("--listen", listen, "HOST:PORT to take requests on (port 0: any free port)")->capture_default_str();
-  app.add_option("--db", db, "sqlite:PATH or postgresql://USER@HOST:PORT/DATABASE")->capture_default_str();
-  app.add_option("--rate-limit", rateLimit, "requests a second from one address; 0 turns the limit off")
+  ServeOptions o;
+  o.db = DefaultDb();
+  o.threads = int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+  std::string& db = o.db;
+  app.add_option("--listen", o.listen, "HOST:PORT to take requests on (port 0: any free port)")->capture_default_str();
+  app.add_option("--db", o.db, "sqlite:PATH or postgresql://USER@HOST:PORT/DATABASE")->capture_default_str();
+  app.add_option("--rate-limit", o.rateLimit, "requests a second from one address; 0 turns the limit off")
       ->capture_default_str()
       ->check(CLI::Range(0.0, 1e9));
-  double requestTimeout = 10;
-  app.add_option("--request-timeout", requestTimeout, "seconds a request may take from its first byte to its last")
+  app.add_option("--player-rate-limit", o.playerRateLimit, "requests a second for one account; 0 turns the limit off")
+      ->capture_default_str()
+      ->check(CLI::Range(0.0, 1e9));
+  app.add_option("--request-timeout", o.requestTimeout, "seconds a request may take from its first byte to its last")
       ->capture_default_str()
       ->check(CLI::Range(0.1, 3600.0));
-  app.add_option("--threads", threads, "threads that answer requests")
+  app.add_option("--threads", o.threads, "threads that answer requests")
       ->capture_default_str()
       ->check(CLI::Range(1, 256));
 
@@ -153,5 +169,5 @@ int main(int argc, char** argv) {
 
   CLI11_PARSE(app, argc, argv);
   if (*seed) return srv::Seed(db, ayar::kLeaderboardId, seedCount, secretsFile);
-  return Serve(listen, db, rateLimit, threads, requestTimeout);
+  return Serve(o);
 }
