@@ -67,8 +67,10 @@ std::string Wait(Automation& driver, ServerGameServices& s, const std::string& a
   }
   using Clock = std::chrono::steady_clock;
   const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
-  // An answer may bring the next request (a sign-in, then the report it let
+  // What the last command asked for goes out in the next frame; an answer
+  // may bring the next request (a sign-in, then the report it let
   // through): wait until nothing is out, or the time is up.
+  driver.StepFrames(1);
   while (s.transport().inFlight() > 0) {
     const double left = std::chrono::duration<double>(deadline - Clock::now()).count();
     if (left <= 0 || !s.transport().WaitAnswered(left)) break;

@@ -119,6 +119,7 @@ void ServerGameServices::ReportScore(std::int64_t score, const std::string& boar
     return;
   }
   pending_[board] = {score, ++row_.seq};
+  catchUp_.erase(board);
   Keep();
   Diagnose("score " + std::to_string(score) + " for " + board + " kept as report " + std::to_string(row_.seq));
   if (!busy_ && engine_.time() < retryAt_) {
@@ -177,6 +178,16 @@ void ServerGameServices::Tick(double now) {
     return Send(Step::Create, {"POST", "v1/players", body.dump(), ""});
   }
   if (revoked_ || !wanted_ || signedOut_) return;
+  for (auto it = catchUp_.begin(); it != catchUp_.end();) {
+    if (it->second.at > now || pending_.count(it->first)) {
+      ++it;
+      continue;
+    }
+    pending_[it->first] = {it->second.score, ++row_.seq};
+    Diagnose("score " + std::to_string(it->second.score) + " for " + it->first + " reported again, to count in full");
+    it = catchUp_.erase(it);
+    Keep();
+  }
   if (!HasAccount()) {
     nlohmann::json body = {{"lang", Language()}};
     return Send(Step::Create, {"POST", "v1/players", body.dump(), ""});
@@ -274,6 +285,14 @@ void ServerGameServices::ReportAnswered(const HttpResponse& r) {
     if (stillNewest) pending_.erase(sent);
     Keep();
     lastAnswer_ = ReadReportAnswer(r.body);
+    // The server ranks a balance that rose faster than a player can earn
+    // only in part, and the rest as time goes by, with the reports that
+    // come after it: one comes when it can all count, should the player
+    // not report again before.
+    if (stillNewest && lastAnswer_ && lastAnswer_->best < lastAnswer_->reported && def_.trustGoldPerSecond > 0) {
+      const double wait = double(lastAnswer_->reported - lastAnswer_->best) / def_.trustGoldPerSecond + 0.5;
+      catchUp_[s.board] = {lastAnswer_->reported, engine_.time() + std::min(wait, kLongestCatchUp)};
+    }
     backoff_.Succeeded();
     lastError_.clear();
     Complete(s.done, true, s.board, s.report.score);

@@ -37,6 +37,9 @@ struct ServerServicesDef {
   std::function<const OnlineTexts&(const std::string& language)> texts;
   OnlineLook look;
   BackoffDef backoff;
+  // How fast the server lets a best climb (docs/API.md, "The trust bound"):
+  // a balance it held back is reported again once it can all count.
+  double trustGoldPerSecond = 8;
   // Seconds since 1970, for the age of the last board seen; null: the
   // system clock.
   std::function<std::int64_t()> wallClock;
@@ -84,6 +87,7 @@ class ServerGameServices : public GameServicesClient {
   };
   static constexpr std::size_t kKeptReports = 256;
   static constexpr int kNearAround = 2;  // rows above and below the player
+  static constexpr double kLongestCatchUp = 300;
 
   // Everything handed in must outlive the client.
   ServerGameServices(Engine& engine, OverlayHost& host, HttpTransport& transport, AccountStore& accounts,
@@ -181,6 +185,11 @@ class ServerGameServices : public GameServicesClient {
   };
   std::optional<Sending> sending_;
   std::optional<ReportAnswer> lastAnswer_;
+  struct CatchUp {
+    std::int64_t score;
+    double at;
+  };
+  std::map<std::string, CatchUp> catchUp_;  // balances the server has yet to rank in full
   std::string lastError_;
   Stats counts_;
 

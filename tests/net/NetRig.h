@@ -178,6 +178,7 @@ struct NetRig : MotorDuzenegi {
     d.language = [this] { return lang; };
     d.wallClock = [this] { return wall; };
     d.backoff.seed = 7;
+    d.diagnose = [this](const std::string& line) { diagnosed.push_back(line); };
     if (typing) d.askName = [this](const std::string&, const pf::net::OnlineTexts&, auto entered) { asked = entered; };
     client = std::make_unique<pf::net::ServerGameServices>(engine, host, transport, accounts, d);
   }
@@ -215,5 +216,6 @@ struct NetRig : MotorDuzenegi {
   std::int64_t wall = 1'700'000'000;
   bool typing = false;
   std::function<void(const std::string&)> asked;
+  std::vector<std::string> diagnosed;
   std::unique_ptr<pf::net::ServerGameServices> client;
 };

@@ -264,8 +264,33 @@ TEST(ServerClient, ARevokedAccountStopsEverythingUntilThePlayerAsksForANewOne) {
   EXPECT_NE(rig.engine.Find("LeaderboardReroll"), nullptr);
 }
 
+TEST(ServerClient, ABalanceTheServerRanksOnlyInPartIsReportedAgainOnceItCanAllCount) {
+  NetRig rig;
+  rig.SignIn();
+  rig.client->ReportScore(180, "popquiz_gold", nullptr);
+  rig.Frames(1);
+  rig.Answer(FakeServer::Json(200, {{"best", 100}, {"reported", 180}, {"rank", 1}}));
+  // 80 gold at 8 a second: 10 s, and a little more.
+  rig.Seconds(10);
+  EXPECT_EQ(rig.transport.sent.size(), 2u);
+  rig.Seconds(0.6);
+  ASSERT_EQ(rig.transport.sent.size(), 3u);
+  EXPECT_EQ(rig.transport.sent[2].body, R"({"score":180,"seq":2})");
+  rig.Answer(FakeServer::Json(200, {{"best", 180}, {"reported", 180}, {"rank", 1}}));
+  rig.Seconds(60);
+  EXPECT_EQ(rig.transport.sent.size(), 3u) << "counted in full: nothing more to send";
+  // A newer balance that comes first takes the place of the second report.
+  rig.client->ReportScore(300, "popquiz_gold", nullptr);
+  rig.Frames(1);
+  rig.Answer(FakeServer::Json(200, {{"best", 200}, {"reported", 300}, {"rank", 1}}));
+  rig.client->ReportScore(302, "popquiz_gold", nullptr);
+  rig.Frames(1);
+  rig.Answer(FakeServer::Json(200, {{"best", 302}, {"reported", 302}, {"rank", 1}}));
+  rig.Seconds(30);
+  EXPECT_EQ(rig.transport.sent.size(), 5u);
+}
+
 TEST(ServerClient, NoSecretInTheDiagnosticsOrTheErrors) {
-  std::vector<std::string> lines;
   NetRig rig;
   rig.client->SetDebugLogging(true);
   rig.SignIn();
@@ -275,6 +300,8 @@ TEST(ServerClient, NoSecretInTheDiagnosticsOrTheErrors) {
   const auto s = rig.Stats();
   EXPECT_EQ(s.lastError.find(rig.server.players[0].secret), std::string::npos);
   for (auto& r : rig.transport.sent) EXPECT_EQ(r.path.find(rig.server.players[0].secret), std::string::npos);
+  ASSERT_GT(rig.diagnosed.size(), 4u);
+  for (auto& line : rig.diagnosed) EXPECT_EQ(line.find(rig.server.players[0].secret), std::string::npos) << line;
 }
 
 TEST(Backoff, DoublesUpToItsCeilingWithJitterAndNeverCutsARetryAfter) {
