@@ -30,6 +30,9 @@ const Row kTable[] = {
      {"Liderlik tablosuna şu an ulaşılamıyor", "The leaderboard can’t be reached right now",
       "No se puede acceder a la clasificación ahora", "Le classement est injoignable pour l’instant"}},
     {&T::empty, {"Henüz skor yok", "No scores yet", "Aún no hay puntuaciones", "Pas encore de scores"}},
+    {&T::noScore,
+     {"Tabloya girmek için bir level oyna", "Play a level to get on the board",
+      "Juega un nivel para entrar en la clasificación", "Joue un niveau pour entrer au classement"}},
     {&T::seenNow, {"az önce görüldü", "seen just now", "vista hace un momento", "vu à l’instant"}},
     {&T::seenMinute, {"1 dakika önce görüldü", "seen 1 minute ago", "vista hace 1 minuto", "vu il y a 1 minute"}},
     {&T::seenMinutes,
@@ -93,13 +96,15 @@ T In(std::size_t language) {
 std::string Language(pf::Store& record) {
   switch (record.Get(kayit::kDil)) {
     case 1: return "tr";
+    case 2: return "en";
     case 3: return "es";
     case 4: return "fr";
-    default: return "en";
+    default: return "";
   }
 }
 
 const pf::net::OnlineTexts& Texts(const std::string& language) {
+  // English until a language is picked, as the game's own labels.
   static const T tr = In(0), en = In(1), es = In(2), fr = In(3);
   if (language == "tr") return tr;
   if (language == "es") return es;

@@ -12,7 +12,7 @@ struct Varliklar;
 // in one table, and the game's look for its screens.
 namespace online {
 
-// "tr", "en", "es" or "fr" for the record's language ("en" before one is chosen).
+// "tr", "en", "es" or "fr" for the record's language; empty before one is picked.
 std::string Language(pf::Store& record);
 const pf::net::OnlineTexts& Texts(const std::string& language);
 pf::net::OnlineLook Look(const Varliklar& v);

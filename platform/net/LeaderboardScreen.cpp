@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/net/LeaderboardScreen.h"
 
+#include <algorithm>
+
 #include "platform/Button.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
@@ -159,6 +161,7 @@ void LeaderboardScreen::Build(Object& root) {
   status_ = &root.AddChild("LeaderboardStatus", {60, 330, 960, 64}).Add<Label>("", look_.textSize, look_.dim);
   age_ = &root.AddChild("LeaderboardAge", {60, 394, 960, 56}).Add<Label>("", look_.textSize * 0.85f, look_.dim);
   Object& card = root.AddChild("LeaderboardCard", {40, kCardY, 1000, kCardH});
+  card_ = &card;
   card.Add<Image>(look_.card ? Color{1, 1, 1, 1} : look_.cardColor, look_.card, look_.card ? 0.f : 40.f).raycastTarget =
       false;
   for (int i = 0; i < kTopRows; ++i)
@@ -169,7 +172,7 @@ void LeaderboardScreen::Build(Object& root) {
   for (int i = 0; i < kNearRows; ++i)
     near_.push_back(
         MakeRow(card, "LeaderboardNear" + std::to_string(i + 1), kRowsTop + kRowStep * float(kTopRows + 1 + i)));
-  empty_ = &card.AddChild("LeaderboardEmpty", {40, 380, 920, 260}).Add<Label>("", look_.textSize, look_.dim);
+  empty_ = &card.AddChild("LeaderboardEmpty", {40, 0, 920, 2 * kRowStep}).Add<Label>("", look_.textSize, look_.dim);
   name_ =
       &root.AddChild("LeaderboardName", {60, kCardY + kCardH + 20, 960, 70}).Add<Label>("", look_.textSize, look_.text);
   reroll_ = &MakeButton(root, "LeaderboardReroll", [this] {
@@ -219,7 +222,25 @@ void LeaderboardScreen::Show(const LeaderboardView& view, const OnlineTexts& t) 
     Fill(near_[std::size_t(i)], b && std::size_t(i) < b->near.size() ? &b->near[std::size_t(i)] : nullptr, view, t);
   // The gap says that ranks are left out between the top and the player.
   gap_->SetActive(b && !b->near.empty() && !b->top.empty() && b->near.front().rank > b->top.back().rank + 1);
-  empty_->SetText(b && !b->top.empty() ? "" : !b && view.status == S::Loading ? t.loading : b ? t.empty : "");
+  // The card holds what it shows, and a line under the rows when the
+  // player is not on the board yet.
+  const bool listed =
+      b && !view.me.empty() && std::any_of(b->top.begin(), b->top.end(), [&](auto& r) { return r.id == view.me; });
+  const bool onBoard = listed || (b && !b->near.empty());
+  const std::size_t rows = b ? b->top.size() + (b->near.empty() ? 0 : b->near.size() + 1) : 0;
+  std::string line = !b               ? (view.status == S::Loading ? t.loading : "")
+                     : b->top.empty() ? t.empty
+                     : !onBoard && !view.name.empty() && view.status == S::Live ? t.noScore
+                                                                                : "";
+  empty_->SetText(line);
+  empty_->object().rect.y = kRowsTop + kRowStep * float(rows) + (rows ? 0 : kRowStep);
+  const float slots = float(rows) + (line.empty() ? 0 : rows ? 2 : 4);
+  card_->rect.h = kRowsTop * 2 + kRowStep * std::max(slots, 1.f);
+  // The player's name and what changes it follow the card.
+  const float below = kCardY + card_->rect.h;
+  name_->object().rect.y = below + 30;
+  for (Object* o : {reroll_, typeName_, newAccount_}) o->rect.y = below + 110;
+  message_->object().rect.y = below + 110 + kButtonH + 12;
   name_->SetText(view.revoked        ? t.accountGone
                  : view.name.empty() ? ""
                                      : net::Fill(t.yourName, {{"name", ShownName(view.name)}}));

@@ -88,7 +88,7 @@ class LeaderboardScreen {
   OverlayHost::Id id_ = 0;
   Object* root_ = nullptr;
   Label *status_ = nullptr, *age_ = nullptr, *empty_ = nullptr, *name_ = nullptr, *message_ = nullptr;
-  Object *gap_ = nullptr, *reroll_ = nullptr, *typeName_ = nullptr, *newAccount_ = nullptr;
+  Object *card_ = nullptr, *gap_ = nullptr, *reroll_ = nullptr, *typeName_ = nullptr, *newAccount_ = nullptr;
   std::vector<Row> top_, near_;
 };
 

@@ -21,6 +21,7 @@ struct OnlineTexts {
   std::string offline = "Offline: showing the last board seen";
   std::string unreachable = "The leaderboard cannot be reached right now";
   std::string empty = "No scores yet";
+  std::string noScore = "Play a level to get on the board";
   std::string seenNow = "seen just now";
   std::string seenMinute = "seen 1 minute ago";
   std::string seenMinutes = "seen {n} minutes ago";

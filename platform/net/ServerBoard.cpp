@@ -113,7 +113,7 @@ void ServerGameServices::Reroll() {
   nameBusy_ = true;
   ++counts_.nameRequests;
   std::weak_ptr<int> alive = life_;
-  nlohmann::json body = {{"lang", Language()}};
+  nlohmann::json body = {{"lang", Language().empty() ? "en" : Language()}};
   transport_.Send({"POST", "v1/players/me/name", body.dump(), row_.secret}, [this, alive](HttpResponse r) {
     if (!alive.expired()) NameAnswered(r);
   });

@@ -52,7 +52,7 @@ ServerGameServices::~ServerGameServices() {
 
 std::string ServerGameServices::Language() const {
   const std::string l = def_.language ? def_.language() : "en";
-  return l == "tr" || l == "es" || l == "fr" ? l : "en";
+  return l == "tr" || l == "es" || l == "fr" || l.empty() ? l : "en";
 }
 
 const OnlineTexts& ServerGameServices::Texts() const {
@@ -174,7 +174,7 @@ void ServerGameServices::Tick(double now) {
   if (busy_ || now < retryAt_) return;
   if (newAccountAsked_) {
     newAccountAsked_ = false;
-    nlohmann::json body = {{"lang", Language()}};
+    nlohmann::json body = {{"lang", Language().empty() ? "en" : Language()}};
     return Send(Step::Create, {"POST", "v1/players", body.dump(), ""});
   }
   if (revoked_ || !wanted_ || signedOut_) return;
@@ -189,6 +189,9 @@ void ServerGameServices::Tick(double now) {
     Keep();
   }
   if (!HasAccount()) {
+    // The account's name is made in the player's language: none is made
+    // before the player has picked one.
+    if (Language().empty()) return;
     nlohmann::json body = {{"lang", Language()}};
     return Send(Step::Create, {"POST", "v1/players", body.dump(), ""});
   }

@@ -31,7 +31,8 @@ struct ServerServicesDef {
   // The base address, as ParseServerAddress gave it; it also names the
   // account kept for it.
   std::string server;
-  // The player's language as the server takes it: "tr", "en", "es" or "fr".
+  // The player's language as the server takes it: "tr", "en", "es" or "fr";
+  // empty while the player has not picked one, when no account is made.
   std::function<std::string()> language;
   // The words for a language; null: the defaults.
   std::function<const OnlineTexts&(const std::string& language)> texts;

@@ -46,6 +46,20 @@ TEST(ServerClient, TheFirstSignInMakesAnAccountInThePlayersLanguageAndTheNextLau
   EXPECT_EQ(disk.Load("https://games.test/").name, "Renamed Elsewhere");
 }
 
+TEST(ServerClient, NoAccountIsMadeBeforeThePlayerHasPickedALanguage) {
+  NetRig rig(nullptr, "");
+  std::vector<bool> done;
+  rig.client->localUser().Authenticate(rig.Recorder(done));
+  rig.Seconds(5);
+  EXPECT_TRUE(rig.transport.sent.empty());
+  rig.lang = "fr";
+  rig.Frames(1);
+  rig.Serve();
+  ASSERT_EQ(rig.transport.sent.size(), 1u);
+  EXPECT_EQ(rig.transport.sent[0].body, R"({"lang":"fr"})");
+  EXPECT_EQ(done, std::vector<bool>{true});
+}
+
 TEST(ServerClient, AnAccountBelongsToItsServerAlone) {
   pf::MemoryAccountStore disk;
   pf::AccountRow other;

@@ -71,8 +71,10 @@ TEST(LeaderboardScreen, APlayerBelowTheTopSeesTheirRankAndTheRowsAroundThem) {
   Screen s;
   Crowd(s.server, 30);
   s.SignIn();
-  s.Report(805);  // rank 21, between 810 and 800
   s.Open();
+  EXPECT_EQ(s.Text("LeaderboardEmpty"), "Play a level to get on the board");
+  s.Report(805);  // rank 21, between 810 and 800
+  EXPECT_EQ(s.Text("LeaderboardEmpty"), "") << "the board is looked at again after a report";
   EXPECT_EQ(s.Text("LeaderboardStatus"), "31 players");
   EXPECT_EQ(s.Row("LeaderboardRow10"), "10|Player 10|910");
   EXPECT_NE(s.engine.Find("LeaderboardGap"), nullptr);
