@@ -18,26 +18,34 @@ std::string Lower(std::string s) {
 
 bool Loopback(const std::string& host) { return host == "127.0.0.1" || host == "[::1]" || Lower(host) == "localhost"; }
 
+// Digits of `s` from `at`, `n` of them exactly; -1 when they are not.
+int Digits(const std::string& s, std::size_t at, std::size_t n) {
+  if (at + n > s.size()) return -1;
+  int v = 0;
+  for (std::size_t i = at; i < at + n; ++i) {
+    if (s[i] < '0' || s[i] > '9') return -1;
+    v = v * 10 + (s[i] - '0');
+  }
+  return v;
+}
+
 // "Sun, 06 Nov 1994 08:49:37 GMT", the one date form servers send.
-bool ParseHttpDate(const std::string& text, double& seconds) {
-  static const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  char day[4] = {}, month[4] = {}, zone[4] = {};
-  int mday = 0, year = 0, h = 0, m = 0, s = 0;
-  if (std::sscanf(text.c_str(), "%3[A-Za-z], %2d %3[A-Za-z] %4d %2d:%2d:%2d %3s", day, &mday, month, &year, &h, &m, &s,
-                  zone) != 8 ||
-      std::strcmp(zone, "GMT") != 0)
+bool ParseHttpDate(const std::string& s, double& seconds) {
+  static const char kMonths[] = "JanFebMarAprMayJunJulAugSepOctNovDec";
+  if (s.size() != 29 || s[3] != ',' || s[4] != ' ' || s[7] != ' ' || s[11] != ' ' || s[16] != ' ' || s[19] != ':' ||
+      s[22] != ':' || s.compare(25, 4, " GMT") != 0)
     return false;
-  int mon = -1;
-  for (int i = 0; i < 12; ++i)
-    if (std::strcmp(month, kMonths[i]) == 0) mon = i;
-  if (mon < 0 || mday < 1 || mday > 31 || year < 1970 || h > 23 || m > 59 || s > 60) return false;
+  const char* m = std::strstr(kMonths, s.substr(8, 3).c_str());
   std::tm t{};
-  t.tm_year = year - 1900;
-  t.tm_mon = mon;
-  t.tm_mday = mday;
-  t.tm_hour = h;
-  t.tm_min = m;
-  t.tm_sec = s;
+  t.tm_mday = Digits(s, 5, 2);
+  t.tm_year = Digits(s, 12, 4) - 1900;
+  t.tm_hour = Digits(s, 17, 2);
+  t.tm_min = Digits(s, 20, 2);
+  t.tm_sec = Digits(s, 23, 2);
+  if (!m || (m - kMonths) % 3 != 0 || t.tm_mday < 1 || t.tm_mday > 31 || t.tm_year < 70 || t.tm_hour < 0 ||
+      t.tm_hour > 23 || t.tm_min < 0 || t.tm_min > 59 || t.tm_sec < 0 || t.tm_sec > 60)
+    return false;
+  t.tm_mon = int(m - kMonths) / 3;
   seconds = static_cast<double>(timegm(&t));
   return true;
 }
@@ -91,7 +99,7 @@ bool ParseServerAddress(const std::string& text, std::string& base, std::string&
     const std::string digits = port.substr(1);
     if (port[0] != ':' || digits.empty() || digits.size() > 5 ||
         !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }) ||
-        std::stoi(digits) < 1 || std::stoi(digits) > 65535) {
+        Digits(digits, 0, digits.size()) < 1 || Digits(digits, 0, digits.size()) > 65535) {
       why = "the server address has a bad port '" + port + "'; " + usage;
       return false;
     }
@@ -115,7 +123,7 @@ double ParseRetryAfter(const std::string& value, double nowSeconds) {
   v = v.substr(start);
   double seconds;
   if (std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-    seconds = v.size() > 7 ? HttpTransport::kLongestRetryAfter : std::stod(v);
+    seconds = v.size() > 7 ? HttpTransport::kLongestRetryAfter : Digits(v, 0, v.size());
   } else {
     double at;
     if (!ParseHttpDate(v, at)) return -1;

@@ -92,8 +92,8 @@ std::string Age(std::int64_t seconds, const OnlineTexts& t) {
   return seconds < 2 * 86400 ? t.seenDay : Fill(t.seenDays, {{"n", std::to_string(seconds / 86400)}});
 }
 
-LeaderboardScreen::LeaderboardScreen(Engine& engine, OverlayHost& host, const OnlineLook& look, Actions actions)
-    : engine_(engine), host_(host), look_(look), actions_(std::move(actions)) {}
+LeaderboardScreen::LeaderboardScreen(OverlayHost& host, const OnlineLook& look, Actions actions)
+    : host_(host), look_(look), actions_(std::move(actions)) {}
 
 LeaderboardScreen::~LeaderboardScreen() { Close(); }
 

@@ -60,7 +60,7 @@ class LeaderboardScreen {
   static constexpr int kTopRows = 10;
   static constexpr int kNearRows = 5;
 
-  LeaderboardScreen(Engine& engine, OverlayHost& host, const OnlineLook& look, Actions actions);
+  LeaderboardScreen(OverlayHost& host, const OnlineLook& look, Actions actions);
   ~LeaderboardScreen();
   LeaderboardScreen(const LeaderboardScreen&) = delete;
   LeaderboardScreen& operator=(const LeaderboardScreen&) = delete;
@@ -81,7 +81,6 @@ class LeaderboardScreen {
   void Fill(Row& row, const BoardRow* data, const LeaderboardView& view, const OnlineTexts& texts);
   Object& MakeButton(Object& root, const std::string& name, const std::function<void()>& action);
 
-  Engine& engine_;
   OverlayHost& host_;
   const OnlineLook& look_;
   Actions actions_;

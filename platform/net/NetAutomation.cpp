@@ -21,38 +21,52 @@ constexpr double kLongestWait = 120;
 std::string Text(const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
 std::string Error(const std::string& why) { return Text({{"ok", false}, {"error", why}}); }
 
+// Field by field: one initializer list of them all costs the page's
+// download several times as much code.
 json State(ServerGameServices& s) {
   ServerGameServices::Stats st = s.stats();
-  json pending = json::array();
-  for (const auto& [board, p] : st.pending) pending.push_back({{"board", board}, {"score", p.score}, {"seq", p.seq}});
-  json reports = json::array();
-  for (const auto& r : st.reports) reports.push_back({{"board", r.board}, {"score", r.score}, {"ok", r.ok}});
-  json answer = nullptr;
-  if (st.lastAnswer)
-    answer = {{"best", st.lastAnswer->best}, {"reported", st.lastAnswer->reported}, {"rank", st.lastAnswer->rank}};
-  json out = {{"ok", true},
-              {"client", "server"},
-              {"server", s.server()},
-              {"signedIn", st.signedIn},
-              {"confirmed", st.confirmed},
-              {"revoked", st.revoked},
-              {"signedOut", st.signedOut},
-              {"account", st.account.empty() ? json(nullptr) : json(st.account)},
-              {"name", st.name.empty() ? json(nullptr) : json(st.name)},
-              {"pendingReports", std::move(pending)},
-              {"lastAnswer", std::move(answer)},
-              {"inFlight", st.inFlight},
-              {"retryIn", st.retryIn < 0 ? json(nullptr) : json(std::round(st.retryIn * 1000) / 1000)},
-              {"lastError", st.lastError.empty() ? json(nullptr) : json(st.lastError)},
-              {"reports", std::move(reports)},
-              {"requests",
-               {{"accounts", st.accountsCreated},
-                {"signIns", st.signInRequests},
-                {"reports", st.reportRequests},
-                {"boards", st.boardRequests},
-                {"names", st.nameRequests}}},
-              {"leaderboardShows", st.leaderboardShows},
-              {"signOuts", st.signOuts}};
+  auto text = [](const std::string& t) { return t.empty() ? json(nullptr) : json(t); };
+  json out = json::object();
+  out["ok"] = true;
+  out["client"] = "server";
+  out["server"] = s.server();
+  out["signedIn"] = st.signedIn;
+  out["confirmed"] = st.confirmed;
+  out["revoked"] = st.revoked;
+  out["signedOut"] = st.signedOut;
+  out["account"] = text(st.account);
+  out["name"] = text(st.name);
+  json& pending = out["pendingReports"] = json::array();
+  for (const auto& [board, p] : st.pending) {
+    json& e = pending.emplace_back();
+    e["board"] = board;
+    e["score"] = p.score;
+    e["seq"] = p.seq;
+  }
+  json& answer = out["lastAnswer"];
+  if (st.lastAnswer) {
+    answer["best"] = st.lastAnswer->best;
+    answer["reported"] = st.lastAnswer->reported;
+    answer["rank"] = st.lastAnswer->rank;
+  }
+  out["inFlight"] = st.inFlight;
+  out["retryIn"] = st.retryIn < 0 ? json(nullptr) : json(std::round(st.retryIn * 1000) / 1000);
+  out["lastError"] = text(st.lastError);
+  json& reports = out["reports"] = json::array();
+  for (const auto& r : st.reports) {
+    json& e = reports.emplace_back();
+    e["board"] = r.board;
+    e["score"] = r.score;
+    e["ok"] = r.ok;
+  }
+  json& requests = out["requests"];
+  requests["accounts"] = st.accountsCreated;
+  requests["signIns"] = st.signInRequests;
+  requests["reports"] = st.reportRequests;
+  requests["boards"] = st.boardRequests;
+  requests["names"] = st.nameRequests;
+  out["leaderboardShows"] = st.leaderboardShows;
+  out["signOuts"] = st.signOuts;
   if (st.reportsDropped > 0) out["reportsDropped"] = st.reportsDropped;
   return out;
 }

@@ -7,7 +7,7 @@
 
 namespace pf::net {
 
-using json = nlohmann::json;
+using json = nlohmann::ordered_json;
 
 namespace {
 

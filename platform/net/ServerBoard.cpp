@@ -113,7 +113,7 @@ void ServerGameServices::Reroll() {
   nameBusy_ = true;
   ++counts_.nameRequests;
   std::weak_ptr<int> alive = life_;
-  nlohmann::json body = {{"lang", Language().empty() ? "en" : Language()}};
+  nlohmann::ordered_json body = {{"lang", Language().empty() ? "en" : Language()}};
   transport_.Send({"POST", "v1/players/me/name", body.dump(), row_.secret}, [this, alive](HttpResponse r) {
     if (!alive.expired()) NameAnswered(r);
   });
@@ -125,7 +125,7 @@ void ServerGameServices::Rename(const std::string& name) {
   try {
     // Far beyond any name the server takes, and never more than a body holds.
     if (name.size() > 512) throw std::length_error("long");
-    body = nlohmann::json{{"name", name}}.dump();
+    body = nlohmann::ordered_json{{"name", name}}.dump();
   } catch (const std::exception&) {
     message_ = name.size() > 512 ? Texts().nameTooLong : Texts().nameControl;
     messageAlert_ = true;

@@ -27,7 +27,7 @@ ServerGameServices::ServerGameServices(Engine& engine, OverlayHost& host, HttpTr
       accounts_(accounts),
       def_(std::move(def)),
       backoff_(def_.backoff),
-      screen_(engine, host, def_.look,
+      screen_(host, def_.look,
               {[this] { Reroll(); },
                [this] {
                  if (!def_.askName || !HasAccount() || revoked_) return;
@@ -174,7 +174,7 @@ void ServerGameServices::Tick(double now) {
   if (busy_ || now < retryAt_) return;
   if (newAccountAsked_) {
     newAccountAsked_ = false;
-    nlohmann::json body = {{"lang", Language().empty() ? "en" : Language()}};
+    nlohmann::ordered_json body = {{"lang", Language().empty() ? "en" : Language()}};
     return Send(Step::Create, {"POST", "v1/players", body.dump(), ""});
   }
   if (revoked_ || !wanted_ || signedOut_) return;
@@ -192,7 +192,7 @@ void ServerGameServices::Tick(double now) {
     // The account's name is made in the player's language: none is made
     // before the player has picked one.
     if (Language().empty()) return;
-    nlohmann::json body = {{"lang", Language()}};
+    nlohmann::ordered_json body = {{"lang", Language()}};
     return Send(Step::Create, {"POST", "v1/players", body.dump(), ""});
   }
   if (!confirmed_ && (!signInDone_.empty() || pending_.empty()))
@@ -201,7 +201,7 @@ void ServerGameServices::Tick(double now) {
   auto it = pending_.begin();
   sending_ = Sending{it->first, it->second, std::move(reportDone_[it->first])};
   reportDone_.erase(it->first);
-  nlohmann::json body = {{"score", it->second.score}, {"seq", it->second.seq}};
+  nlohmann::ordered_json body = {{"score", it->second.score}, {"seq", it->second.seq}};
   Send(Step::Report, {"PUT", "v1/boards/" + PathSegment(it->first) + "/scores/me", body.dump(), row_.secret});
 }
 
