@@ -72,7 +72,7 @@ void ServerGameServices::Post(std::function<void()> fn) {
 }
 
 void ServerGameServices::Diagnose(const std::string& line) const {
-  if (debug_ && def_.diagnose) def_.diagnose(line);
+  if (diagnosing()) def_.diagnose(line);
 }
 
 std::string ServerGameServices::Describe(const HttpResponse& r) const {
@@ -121,7 +121,8 @@ void ServerGameServices::ReportScore(std::int64_t score, const std::string& boar
   pending_[board] = {score, ++row_.seq};
   catchUp_.erase(board);
   Keep();
-  Diagnose("score " + std::to_string(score) + " for " + board + " kept as report " + std::to_string(row_.seq));
+  if (diagnosing())
+    Diagnose("score " + std::to_string(score) + " for " + board + " kept as report " + std::to_string(row_.seq));
   if (!busy_ && engine_.time() < retryAt_) {
     Complete(dones, false, board, score);  // kept, and sent with the lane's next try
     return;
@@ -212,7 +213,7 @@ void ServerGameServices::Send(Step step, HttpRequest request) {
     case Step::Confirm: ++counts_.signInRequests; break;
     case Step::Report: ++counts_.reportRequests; break;
   }
-  Diagnose(request.method + " /" + request.path);
+  if (diagnosing()) Diagnose(request.method + " /" + request.path);
   std::weak_ptr<int> alive = life_;
   transport_.Send(std::move(request), [this, alive, step](HttpResponse r) {
     if (alive.expired()) return;
@@ -222,7 +223,7 @@ void ServerGameServices::Send(Step step, HttpRequest request) {
 }
 
 void ServerGameServices::Answered(Step step, const HttpResponse& r) {
-  Diagnose("answer " + Describe(r));
+  if (diagnosing()) Diagnose("answer " + Describe(r));
   switch (step) {
     case Step::Create: return Created(r, revoked_);
     case Step::Confirm: return Confirmed(r);
@@ -285,8 +286,10 @@ void ServerGameServices::ReportAnswered(const HttpResponse& r) {
   auto sent = pending_.find(s.board);
   const bool stillNewest = sent != pending_.end() && sent->second.seq == s.report.seq;
   if (r.status == 200) {
-    if (stillNewest) pending_.erase(sent);
-    Keep();
+    if (stillNewest) {
+      pending_.erase(sent);
+      Keep();
+    }
     lastAnswer_ = ReadReportAnswer(r.body);
     // The server ranks a balance that rose faster than a player can earn
     // only in part, and the rest as time goes by, with the reports that

@@ -143,6 +143,7 @@ class ServerGameServices : public GameServicesClient {
   void Keep();
   void Tell(const std::string& text);
   void Diagnose(const std::string& line) const;
+  bool diagnosing() const { return debug_ && def_.diagnose; }
   std::string Describe(const HttpResponse& r) const;
   const OnlineTexts& Texts() const;
   std::string Language() const;

@@ -1,0 +1,203 @@
+// SPDX-License-Identifier: MIT
+// A level run's frame with the gold reports in flight to a real
+// game-services server, against the same run with nobody to report to.
+//
+// The same seeded player answers right every 0.6 s of game time and takes
+// each panel and the finish's Play again; every right answer reports the
+// balance. "with reports": the server's client on libcurl, its account in
+// SQLite beside the record, to a popquiz-server on loopback (each report is
+// out for the whole of a millisecond or so, a few hundred frames run
+// meanwhile). "without": a client that is never signed in, so nothing is
+// reported. Rounds alternate; the medians and their ratio are printed.
+// Usage: online_bench [POPQUIZ_SERVER] [ROUNDS]
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Bankalar.h"
+#include "bench/HeadlessGame.h"
+#include "platform/net/CurlTransport.h"
+#include "platform/sqlite/SqliteAccountTable.h"
+#include "platform/sqlite/SqliteStore.h"
+#include "quiz/SoruKontrol.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr long kFrames = 2400;  // 40 s of game time
+constexpr long kActEvery = 36;  // 0.6 s: an answer, a panel, a new run
+constexpr const char* kServer = POPQUIZ_SERVER_BINARY;
+
+// Never signed in: the level run's reports stop at the authenticated flag.
+class Nobody : public pf::GameServicesClient, public pf::LocalUser {
+ public:
+  pf::LocalUser& localUser() override { return *this; }
+  void Authenticate(pf::Completion) override {}
+  bool authenticated() const override { return false; }
+  void ReportScore(std::int64_t, const std::string&, pf::Completion) override {}
+  void SetDebugLogging(bool) override {}
+  void ShowLeaderboard(const std::string&) override {}
+  void SignOut() override {}
+};
+
+struct Server {
+  pid_t pid = -1;
+  std::string url;
+  explicit Server(const std::string& binary, const fs::path& dir) {
+    int out[2];
+    if (::pipe(out) != 0) std::exit(1);
+    pid = ::fork();
+    if (pid == 0) {
+      ::dup2(out[1], 1);
+      const int null = ::open("/dev/null", O_WRONLY);
+      ::dup2(null, 2);
+      const std::string db = "sqlite:" + (dir / "server.db").string();
+      ::execl(binary.c_str(), binary.c_str(), "--listen", "127.0.0.1:0", "--db", db.c_str(), "--rate-limit", "0",
+              "--player-rate-limit", "0", static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(out[1]);
+    std::string line;
+    char c;
+    pollfd p{out[0], POLLIN, 0};
+    while (line.find('\n') == std::string::npos && ::poll(&p, 1, 10000) > 0 && ::read(out[0], &c, 1) == 1) line += c;
+    ::close(out[0]);
+    const auto colon = line.rfind(':');
+    if (line.rfind("listening on ", 0) != 0 || colon == std::string::npos) {
+      std::fprintf(stderr, "online_bench: %s did not start\n", binary.c_str());
+      std::exit(1);
+    }
+    url = "http://127.0.0.1:" + std::to_string(std::atoi(line.c_str() + colon + 1)) + "/";
+  }
+  ~Server() {
+    ::kill(pid, SIGTERM);
+    ::waitpid(pid, nullptr, 0);
+  }
+};
+
+struct Round {
+  double usPerFrame = 0, cpuUsPerFrame = 0;  // wall, and this thread's own CPU
+  long reports = 0;
+};
+
+double ThreadCpuUs() {
+  timespec t{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
+}
+
+// One level run session of kFrames frames; reports go to `url`, or nowhere.
+Round Play(const std::string& url, const fs::path& dir) {
+  Nobody nobody;
+  GameDef d = HeadlessGame::Def();
+  // No advert between the answers: the run goes on on its own.
+  d.ads.mode = pf::SimAdsDef::Mode::Never;
+  fs::create_directories(dir);
+  std::unique_ptr<pf::SqliteStore> record = pf::SqliteStore::Open(dir.string(), nullptr);
+  const std::string path = record->path();
+  d.record = std::move(record);
+  if (url.empty()) {
+    d.servicesClient = &nobody;
+  } else {
+    d.server = url;
+    d.openTransport = [url](pf::Engine& e) {
+      return std::make_unique<pf::net::CurlTransport>(e, pf::net::CurlTransportDef{url});
+    };
+    d.openAccounts = [path](pf::Store&, const Reporter&) { return pf::SqliteAccountTable::Open(path, nullptr); };
+  }
+  Game game(std::move(d));
+  auto& rec = game.record();
+  rec.Set(kayit::kDil, rules::kEnglish);
+  rec.Set(kayit::kLevel, 1);
+  rec.Set(kayit::kAltin, rules::kWelcomeGold);
+  pf::Engine& engine = game.engine();
+  auto step = [&] {
+    game.headless()->Advance(pf::kFrameSeconds);
+    engine.Frame(pf::kFrameSeconds);
+  };
+  game.Start();
+  game.driver().Settle();
+  // Signed in before the run, as a player who opened the game a while ago.
+  for (int i = 0; i < 3; ++i) {
+    step();
+    if (game.online()) game.online()->transport().WaitAnswered(10);
+  }
+  step();
+  engine.scenes().Load(sahne::kLevelOyunu);
+  for (int i = 0; i < 60; ++i) step();
+  const ScEN bank;
+  const auto start = std::chrono::steady_clock::now();
+  const double cpu = ThreadCpuUs();
+  for (long f = 0; f < kFrames; ++f) {
+    if (f % kActEvery == 0) {
+      pf::Object* target = engine.Find("SonrakiSoru");
+      if (!target) target = engine.Find("Tekrar");
+      if (!target)
+        if (pf::Object* run = engine.Find("SoruKontrol"))
+          target = engine.Find("SoruSistem/" +
+                               std::string(bank.DogruCevaplar[std::size_t(run->Get<SoruKontrol>()->kacinciSoru)]));
+      if (target) engine.Press(*target);
+    }
+    step();
+  }
+  const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+  Round r{us / double(kFrames), (ThreadCpuUs() - cpu) / double(kFrames), 0};
+  if (std::getenv("ONLINE_BENCH_DEBUG"))
+    std::fprintf(stderr, "gold %d scene %d\n", rec.Get(kayit::kAltin), engine.scenes().Active());
+  if (game.online()) {
+    r.reports = game.online()->stats().reportRequests;
+    game.online()->transport().WaitAnswered(10);
+  }
+  return r;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string binary = argc > 1 ? argv[1] : kServer;
+  const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 15;
+  const fs::path dir = fs::temp_directory_path() / ("popquiz-online-bench-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  {
+    Server server(binary, dir);
+    std::vector<double> with, without, withCpu, withoutCpu;
+    long reports = 0;
+    for (int i = 0; i < rounds + 1; ++i) {
+      // The first pair only warms caches and connections.
+      const bool keep = i > 0;
+      auto a = Play("", dir / ("without-" + std::to_string(i)));
+      auto b = Play(server.url, dir / ("with-" + std::to_string(i)));
+      if (!keep) continue;
+      without.push_back(a.usPerFrame);
+      with.push_back(b.usPerFrame);
+      withoutCpu.push_back(a.cpuUsPerFrame);
+      withCpu.push_back(b.cpuUsPerFrame);
+      reports += b.reports;
+    }
+    const double mw = Median(with), mo = Median(without), cw = Median(withCpu), co = Median(withoutCpu);
+    std::printf("rounds %d frames %ld reports-per-round %.1f\n", rounds, kFrames, double(reports) / rounds);
+    std::printf("without wall-us %.2f cpu-us %.2f\n", mo, co);
+    std::printf("with wall-us %.2f cpu-us %.2f\n", mw, cw);
+    std::printf("ratio wall %.3f cpu %.3f\n", mw / mo, cw / co);
+  }
+  fs::remove_all(dir);
+  return 0;
+}
