@@ -52,10 +52,8 @@ inline std::string Row(const json& tree, const std::string& row) {
 // One player: the game on the driver, with the server at `server`.
 class Player {
  public:
-  Player(const fs::path& dir, const std::string& server, int seed)
-      : dir_(dir),
-        p_({"--data-dir", dir.string(), "--seed", std::to_string(seed), "--ads", "never", "--server", server}, {},
-           (dir.parent_path() / (dir.filename().string() + ".err")).string()) {}
+  Player(const fs::path& dir, const std::string& server, int seed, std::vector<std::string> extra = {})
+      : dir_(dir), p_(Args(dir, server, seed, std::move(extra)), {}, Stderr(dir)) {}
   json Ask(const std::string& line) { return p_.Sor(line); }
   json Services() { return Ask("services"); }
   // Until nothing is in flight, in real time; answers that bring more
@@ -126,6 +124,16 @@ class Player {
   void Kill() { p_.Oldur(); }
 
  private:
+  static std::vector<std::string> Args(const fs::path& dir, const std::string& server, int seed,
+                                       std::vector<std::string> extra) {
+    std::vector<std::string> a{"--data-dir", dir.string(), "--seed",   std::to_string(seed),
+                               "--ads",      "never",      "--server", server};
+    a.insert(a.end(), extra.begin(), extra.end());
+    return a;
+  }
+  static std::string Stderr(const fs::path& dir) {
+    return (dir.parent_path() / (dir.filename().string() + ".err")).string();
+  }
   fs::path dir_;
   Surec p_;
 };
