@@ -12,7 +12,7 @@ for want in "$@"; do
   case "$want" in
     build) ;;
     # The server's tests start a throw-away PostgreSQL of their own.
-    test) packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang-format sqlite3 postgresql-15) ;;
+    test) packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang-format sqlite3 postgresql-15 nginx openssl) ;;
     smoke) packages+=(xvfb xauth imagemagick) ;;
     # The icons are drawn with Node.js; the checks validate, lint and run the package.
     package) packages+=(dpkg-dev file desktop-file-utils appstream lintian binutils xvfb xauth)
