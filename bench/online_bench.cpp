@@ -2,13 +2,16 @@
 // A level run's frame with the gold reports in flight to a real
 // game-services server, against the same run with nobody to report to.
 //
-// The same seeded player answers right every 0.6 s of game time and takes
-// each panel and the finish's Play again; every right answer reports the
-// balance. "with reports": the server's client on libcurl, its account in
-// SQLite beside the record, to a popquiz-server on loopback (each report is
-// out for the whole of a millisecond or so, a few hundred frames run
-// meanwhile). "without": a client that is never signed in, so nothing is
-// reported. Rounds alternate; the medians and their ratio are printed.
+// The same seeded player acts every 0.6 s of game time: a right answer,
+// then its panel's Next question (the finish's Play again after twenty), so
+// a right answer comes every 1.2 s and each reports the balance. "with":
+// the server's client on libcurl, its account in SQLite beside the record,
+// to a popquiz-server on loopback; a report is out for a millisecond or so,
+// some hundreds of headless frames, and those made meanwhile go as one.
+// "without": a client that is never signed in, so nothing is reported.
+// Rounds alternate. Printed: the medians over the rounds of the mean frame
+// (wall and this thread's CPU) and of the median frame, their ratios, and
+// what a report costs the main thread.
 // Usage: online_bench [POPQUIZ_SERVER] [ROUNDS]
 #include <fcntl.h>
 #include <poll.h>
@@ -90,13 +93,19 @@ struct Server {
 
 struct Round {
   double usPerFrame = 0, cpuUsPerFrame = 0;  // wall, and this thread's own CPU
-  long reports = 0;
+  double medianUs = 0;                       // the typical frame's wall time
+  long reports = 0, requests = 0;            // made by the game, and sent to the server
 };
 
 double ThreadCpuUs() {
   timespec t{};
   ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
   return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
 // One level run session of kFrames frames; reports go to `url`, or nowhere.
@@ -139,9 +148,12 @@ Round Play(const std::string& url, const fs::path& dir) {
   engine.scenes().Load(sahne::kLevelOyunu);
   for (int i = 0; i < 60; ++i) step();
   const ScEN bank;
+  std::vector<double> each;
+  each.reserve(kFrames);
   const auto start = std::chrono::steady_clock::now();
   const double cpu = ThreadCpuUs();
   for (long f = 0; f < kFrames; ++f) {
+    const auto frameStart = std::chrono::steady_clock::now();
     if (f % kActEvery == 0) {
       pf::Object* target = engine.Find("SonrakiSoru");
       if (!target) target = engine.Find("Tekrar");
@@ -152,21 +164,19 @@ Round Play(const std::string& url, const fs::path& dir) {
       if (target) engine.Press(*target);
     }
     step();
+    each.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - frameStart).count());
   }
   const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
-  Round r{us / double(kFrames), (ThreadCpuUs() - cpu) / double(kFrames), 0};
+  Round r{us / double(kFrames), (ThreadCpuUs() - cpu) / double(kFrames), Median(each), 0};
   if (std::getenv("ONLINE_BENCH_DEBUG"))
     std::fprintf(stderr, "gold %d scene %d\n", rec.Get(kayit::kAltin), engine.scenes().Active());
   if (game.online()) {
-    r.reports = game.online()->stats().reportRequests;
+    const auto st = game.online()->stats();
+    r.reports = long(st.reports.size()) + st.reportsDropped;
+    r.requests = st.reportRequests;
     game.online()->transport().WaitAnswered(10);
   }
   return r;
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
 }  // namespace
@@ -178,8 +188,8 @@ int main(int argc, char** argv) {
   fs::create_directories(dir);
   {
     Server server(binary, dir);
-    std::vector<double> with, without, withCpu, withoutCpu;
-    long reports = 0;
+    std::vector<double> with, without, withCpu, withoutCpu, withMedian, withoutMedian;
+    long reports = 0, requests = 0;
     for (int i = 0; i < rounds + 1; ++i) {
       // The first pair only warms caches and connections.
       const bool keep = i > 0;
@@ -190,13 +200,20 @@ int main(int argc, char** argv) {
       with.push_back(b.usPerFrame);
       withoutCpu.push_back(a.cpuUsPerFrame);
       withCpu.push_back(b.cpuUsPerFrame);
+      withoutMedian.push_back(a.medianUs);
+      withMedian.push_back(b.medianUs);
       reports += b.reports;
+      requests += b.requests;
     }
     const double mw = Median(with), mo = Median(without), cw = Median(withCpu), co = Median(withoutCpu);
-    std::printf("rounds %d frames %ld reports-per-round %.1f\n", rounds, kFrames, double(reports) / rounds);
-    std::printf("without wall-us %.2f cpu-us %.2f\n", mo, co);
-    std::printf("with wall-us %.2f cpu-us %.2f\n", mw, cw);
-    std::printf("ratio wall %.3f cpu %.3f\n", mw / mo, cw / co);
+    const double fw = Median(withMedian), fo = Median(withoutMedian);
+    const double perRound = double(reports) / rounds;
+    std::printf("rounds %d frames %ld reports-per-round %.1f requests-per-round %.1f\n", rounds, kFrames, perRound,
+                double(requests) / rounds);
+    std::printf("without mean-us %.2f cpu-us %.2f median-frame-us %.2f\n", mo, co, fo);
+    std::printf("with mean-us %.2f cpu-us %.2f median-frame-us %.2f\n", mw, cw, fw);
+    std::printf("ratio mean %.3f cpu %.3f median-frame %.3f\n", mw / mo, cw / co, fw / fo);
+    std::printf("main-thread-us-per-report %.1f\n", (cw - co) * double(kFrames) / std::max(perRound, 1.0));
   }
   fs::remove_all(dir);
   return 0;
