@@ -6,7 +6,9 @@ set -euo pipefail
 
 packages=(g++ cmake pkg-config make
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libfontconfig-dev fonts-dejavu-core
-  libsqlite3-dev nlohmann-json3-dev libcli11-dev)
+  libsqlite3-dev nlohmann-json3-dev libcli11-dev libasound2-dev)
+# The window's icon is drawn with Node.js at build time.
+command -v node >/dev/null || packages+=(nodejs)
 for want in "$@"; do
   case "$want" in
     build) ;;
