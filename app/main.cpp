@@ -140,6 +140,12 @@ int RunDesktop(const Options& o) {
   pf::Engine& engine = game.engine();
   EchoLog(o, engine);
   engine.app().openLink = [&engine](const std::string& url) {
+    if (url.empty()) {
+      engine.log().Write(
+          "this build has no page for More games: its publisher sets POPQUIZ_MORE_GAMES_LINK or "
+          "POPQUIZ_HOMEPAGE");
+      return;
+    }
     std::string why;
     if (!pf::OpenLinkWithDesktop(url, why)) engine.log().Write("cannot open " + url + ": " + why);
   };

@@ -14,8 +14,10 @@ for want in "$@"; do
     build) ;;
     test) packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang-format sqlite3) ;;
     smoke) packages+=(xvfb xauth imagemagick) ;;
-    # The icons are drawn with Node.js; the checks validate, lint and run the package.
-    package) packages+=(dpkg-dev file desktop-file-utils appstream lintian binutils xvfb xauth)
+    # The icons are drawn with Node.js; the checks validate, lint and run the
+    # package, and read its window's properties.
+    package) packages+=(dpkg-dev debhelper xz-utils file desktop-file-utils appstream lintian binutils xvfb xauth
+      x11-utils)
       command -v node >/dev/null || packages+=(nodejs) ;;
     screens) packages+=(xvfb xauth imagemagick pngquant)
       command -v node >/dev/null || packages+=(nodejs) ;;
