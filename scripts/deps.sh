@@ -12,7 +12,8 @@ command -v node >/dev/null || packages+=(nodejs)
 for want in "$@"; do
   case "$want" in
     build) ;;
-    test) packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang-format sqlite3) ;;
+    # cmark-gfm renders the README as GitHub does, for its test.
+    test) packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang-format sqlite3 cmark-gfm) ;;
     smoke) packages+=(xvfb xauth imagemagick) ;;
     # The icons are drawn with Node.js; the checks validate, lint and run the
     # package, and read its window's properties.
