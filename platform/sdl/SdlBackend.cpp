@@ -19,6 +19,27 @@ constexpr SDL_Color kCanvasBackground{0, 0, 0, 255};
 
 int Round(float v) { return int(std::lround(v)); }
 
+class WindowClassForSdl {
+ public:
+  explicit WindowClassForSdl(const std::string& name) {
+    if (name.empty()) return;
+    for (const char* var : kVars)
+      if (!std::getenv(var)) {
+        setenv(var, name.c_str(), 0);
+        set_.push_back(var);
+      }
+  }
+  ~WindowClassForSdl() {
+    for (const char* var : set_) unsetenv(var);
+  }
+  WindowClassForSdl(const WindowClassForSdl&) = delete;
+  WindowClassForSdl& operator=(const WindowClassForSdl&) = delete;
+
+ private:
+  static constexpr const char* kVars[] = {"SDL_VIDEO_X11_WMCLASS", "SDL_VIDEO_WAYLAND_WMCLASS"};
+  std::vector<const char*> set_;
+};
+
 void SayOnStderr(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
 
 void SetIcon(SDL_Window* window, const SdlBackendDef& def) {
@@ -183,11 +204,10 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendDef& def, std::st
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   // A touch already arrives as a finger event; its mouse twin is skipped in PollEvents.
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-  // SDL reads the class when video starts; the player's own setting stays.
-  if (!def.windowClass.empty()) {
-    setenv("SDL_VIDEO_X11_WMCLASS", def.windowClass.c_str(), 0);
-    setenv("SDL_VIDEO_WAYLAND_WMCLASS", def.windowClass.c_str(), 0);
-  }
+  // SDL reads the class from the environment when video starts and the
+  // window is made; the player's own setting stays, and programs the game
+  // starts later (a browser for More games) do not inherit ours.
+  WindowClassForSdl windowClass(def.windowClass);
   // Audio is started apart from video so that a broken sound setup leaves the game playable.
   m->sdl = true;
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
