@@ -4,10 +4,10 @@
 // table names exactly the options the game takes.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -60,15 +60,59 @@ int Cells(std::string row) {
   return cells;
 }
 
+// The text of an HTML fragment: its tags dropped (the few entities that
+// matter here are plain characters in option names).
 std::string Strip(const std::string& html) {
-  std::string text = std::regex_replace(html, std::regex("<[^>]*>"), "");
-  return std::regex_replace(text, std::regex("&amp;"), "&");
+  std::string text;
+  bool inTag = false;
+  for (char c : html) {
+    if (c == '<') inTag = true;
+    if (!inTag) text += c;
+    if (c == '>') inTag = false;
+  }
+  return text;
+}
+
+// What stands between each `open` and the next `close` after it.
+std::vector<std::string> Between(const std::string& s, const std::string& open, const std::string& close) {
+  std::vector<std::string> parts;
+  for (std::size_t at = s.find(open); at != std::string::npos; at = s.find(open, at)) {
+    at += open.size();
+    const std::size_t end = s.find(close, at);
+    if (end == std::string::npos) break;
+    parts.push_back(s.substr(at, end - at));
+    at = end + close.size();
+  }
+  return parts;
+}
+
+int Count(const std::string& s, const std::string& what) {
+  int n = 0;
+  for (std::size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + what.size())) ++n;
+  return n;
+}
+
+// Option names in a text ("-h,--help", "`--ads MODE`"): words that start
+// with a dash and a letter.
+std::set<std::string> OptionNames(const std::string& text) {
+  std::set<std::string> names;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '-' || (i > 0 && text[i - 1] != ' ' && text[i - 1] != ',' && text[i - 1] != '>')) continue;
+    std::size_t j = i;
+    while (j < text.size() && text[j] == '-') ++j;
+    if (j == i || j - i > 2 || j >= text.size() || !std::islower(static_cast<unsigned char>(text[j]))) continue;
+    std::size_t k = j;
+    while (k < text.size() && (std::islower(static_cast<unsigned char>(text[k])) || text[k] == '-')) ++k;
+    names.insert(text.substr(i, k - i));
+    i = k;
+  }
+  return names;
 }
 
 struct Readme : ::testing::Test {
   void SetUp() override {
     int status = 0;
-    html = Output("cmark-gfm -e table --sourcepos '" + kReadme + "'", status);
+    html = Output("cmark-gfm -e table --sourcepos --unsafe '" + kReadme + "'", status);
     ASSERT_EQ(status, 0) << "cmark-gfm could not render " << kReadme
                          << ": install it (scripts/deps.sh test installs the Debian package cmark-gfm)";
     source = Lines(kReadme);
@@ -81,10 +125,10 @@ struct Readme : ::testing::Test {
 TEST_F(Readme, EveryTableRendersAsATableWithWholeRows) {
   // The source lines of each table, from the rendering's source positions.
   std::set<int> tableLines;
-  std::regex table(R"(<table data-sourcepos="(\d+):\d+-(\d+):\d+">)");
   int tables = 0;
-  for (std::sregex_iterator it(html.begin(), html.end(), table), end; it != end; ++it, ++tables) {
-    const int first = std::stoi((*it)[1]), last = std::stoi((*it)[2]);
+  for (const std::string& pos : Between(html, "<table data-sourcepos=\"", "\"")) {
+    ++tables;
+    const int first = std::stoi(pos), last = std::stoi(pos.substr(pos.find('-') + 1));
     const int header = Cells(source[first - 1]);
     for (int line = first; line <= last; ++line) {
       tableLines.insert(line);
@@ -104,17 +148,17 @@ TEST_F(Readme, EveryTableRendersAsATableWithWholeRows) {
     EXPECT_TRUE(tableLines.count(int(i) + 1)) << "README.md:" << i + 1 << " renders as text, not as a table row: " << l;
   }
   // Tables written in HTML (the screens gallery) have whole rows too.
-  std::regex htmlTable(R"(<table>([\s\S]*?)</table>)"), row(R"(<tr>([\s\S]*?)</tr>)"), cell("<td[ >]");
-  for (std::sregex_iterator t(html.begin(), html.end(), htmlTable), end; t != end; ++t) {
-    const std::string body = (*t)[1];
+  int htmlTables = 0;
+  for (const std::string& body : Between(html, "<table>", "</table>")) {
+    ++htmlTables;
     int width = -1;
-    for (std::sregex_iterator r(body.begin(), body.end(), row); r != end; ++r) {
-      const std::string cells = (*r)[1];
-      const int n = int(std::distance(std::sregex_iterator(cells.begin(), cells.end(), cell), end));
+    for (const std::string& row : Between(body, "<tr>", "</tr>")) {
+      const int n = Count(row, "<td");
       if (width < 0) width = n;
-      EXPECT_EQ(n, width) << "an HTML table's row has " << n << " cells, its first " << width << ": " << cells;
+      EXPECT_EQ(n, width) << "an HTML table's row has " << n << " cells, its first " << width << ": " << row;
     }
   }
+  EXPECT_GE(htmlTables, 1) << "the screens gallery";
 }
 
 TEST_F(Readme, TheOptionsTableNamesEveryOptionOfHelpAndNoOther) {
@@ -122,12 +166,10 @@ TEST_F(Readme, TheOptionsTableNamesEveryOptionOfHelpAndNoOther) {
   const std::string help = Output(std::string("'") + POPQUIZ_BINARY + "' --help", status);
   ASSERT_EQ(status, 0) << help;
   std::set<std::string> options;
-  std::regex name(R"((?:^|[ ,])(--?[a-z][a-z-]*))");
   std::istringstream lines(help);
   for (std::string l; std::getline(lines, l);) {
-    if (!std::regex_search(l, std::regex(R"(^  -)"))) continue;
-    const std::string names = l.substr(0, l.find("  ", 2));
-    for (std::sregex_iterator it(names.begin(), names.end(), name), end; it != end; ++it) options.insert((*it)[1]);
+    if (l.rfind("  -", 0) != 0) continue;
+    for (const std::string& n : OptionNames(l.substr(0, l.find("  ", 2)))) options.insert(n);
   }
   ASSERT_TRUE(options.count("--help") && options.count("--verbose")) << help;
 
@@ -138,12 +180,12 @@ TEST_F(Readme, TheOptionsTableNamesEveryOptionOfHelpAndNoOther) {
   const std::string body = html.substr(from, to - from);
   std::set<std::string> listed;
   std::map<std::string, std::string> meaning;
-  std::regex row(R"(<tr[^>]*>\s*<td[^>]*>([\s\S]*?)</td>\s*<td[^>]*>([\s\S]*?)</td>)");
-  for (std::sregex_iterator it(body.begin(), body.end(), row), end; it != end; ++it) {
-    const std::string text = Strip((*it)[1]);
-    for (std::sregex_iterator n(text.begin(), text.end(), name); n != end; ++n) {
-      listed.insert((*n)[1]);
-      meaning[(*n)[1]] = (*it)[2];
+  for (const std::string& row : Between(body, "<tr", "</tr>")) {
+    const std::vector<std::string> cells = Between(row, "<td", "</td>");
+    if (cells.size() < 2) continue;
+    for (const std::string& n : OptionNames(Strip("<td" + cells[0]))) {
+      listed.insert(n);
+      meaning[n] = cells[1];
     }
   }
   for (const std::string& o : options) EXPECT_TRUE(listed.count(o)) << o << " is not in the README's options table";
@@ -155,10 +197,10 @@ TEST_F(Readme, TheOptionsTableNamesEveryOptionOfHelpAndNoOther) {
   int sets = 0;
   for (const std::string& o : options) {
     const std::string said = Output(std::string("'") + POPQUIZ_BINARY + "' " + o + " no-such-value 2>&1", status);
-    std::smatch m;
-    if (!std::regex_search(said, m, std::regex(R"(not in \{([^}]*)\})"))) continue;
+    const std::vector<std::string> set = Between(said, "not in {", "}");
+    if (set.empty()) continue;
     ++sets;
-    std::istringstream values(m[1].str());
+    std::istringstream values(set[0]);
     for (std::string v; std::getline(values, v, ',');)
       EXPECT_NE(meaning[o].find("<code>" + v + "</code>"), std::string::npos)
           << "the options table does not name " << o << " " << v << ": " << meaning[o];
