@@ -124,8 +124,10 @@ POPQUIZ_GAME=$game debian/tests/headless
 # The window needs the font from fontconfig and nothing else from disk, and
 # shows the game's icon and the class the menu entry names.
 # The driver keeps the window open until the picture is written and the
-# window's properties are read.
-(cd / && SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 450x800x24" sh -c '
+# window's properties are read. SDL picks the sound output as it would for a
+# player: without a sound device the game says so in one line, and nothing
+# else reaches the terminal (ALSA's own complaints included).
+(cd / && xvfb-run -a -s "-screen 0 450x800x24" sh -c '
   {
     printf "screenshot %s\n" "$2"
     for _ in $(seq 100); do [ -s "$2" ] && break; sleep 0.1; done
@@ -137,6 +139,10 @@ POPQUIZ_GAME=$game debian/tests/headless
   fail "the window did not open: $(cat "$scratch/window.err")"
 [ "$(cat "$scratch/window.out")" = $'{"ok":true}\n{"ok":true}' ] && [ -s "$scratch/menu.bmp" ] ||
   fail "the window did not draw: $(cat "$scratch/window.out" "$scratch/window.err")"
+case "$(cat "$scratch/window.err")" in
+  "" | "popquiz: no sound device; playing silently") ;;
+  *) fail "a normal start of the window wrote more than its one line about sound: $(cat "$scratch/window.err")" ;;
+esac
 class=$(sed -n 's/^StartupWMClass=//p' "$fs"/usr/share/applications/*.desktop)
 grep -q "^WM_CLASS(STRING) = \"$class\", \"$class\"" "$scratch/xprop.txt" ||
   fail "the window's class is not the menu entry's StartupWMClass ($class): $(head -2 "$scratch/xprop.txt")"
