@@ -165,11 +165,15 @@ TEST_F(Readme, TheOptionsTableNamesEveryOptionOfHelpAndNoOther) {
   int status = 0;
   const std::string help = Output(std::string("'") + POPQUIZ_BINARY + "' --help", status);
   ASSERT_EQ(status, 0) << help;
-  std::set<std::string> options;
+  std::set<std::string> options, modal;  // modal: those that take a MODE
   std::istringstream lines(help);
   for (std::string l; std::getline(lines, l);) {
     if (l.rfind("  -", 0) != 0) continue;
-    for (const std::string& n : OptionNames(l.substr(0, l.find("  ", 2)))) options.insert(n);
+    const std::string names = l.substr(0, l.find("  ", 2));
+    for (const std::string& n : OptionNames(names)) {
+      options.insert(n);
+      if (names.find(" MODE") != std::string::npos) modal.insert(n);
+    }
   }
   ASSERT_TRUE(options.count("--help") && options.count("--verbose")) << help;
 
@@ -192,11 +196,12 @@ TEST_F(Readme, TheOptionsTableNamesEveryOptionOfHelpAndNoOther) {
   for (const std::string& o : listed)
     EXPECT_TRUE(options.count(o)) << o << " is in the options table but not in --help";
 
-  // An option with a fixed set of values says which they are when given
+  // An option that takes a MODE says which modes there are when given
   // another; the table names each of them.
   int sets = 0;
-  for (const std::string& o : options) {
-    const std::string said = Output(std::string("'") + POPQUIZ_BINARY + "' " + o + " no-such-value 2>&1", status);
+  for (const std::string& o : modal) {
+    const std::string said =
+        Output(std::string("'") + POPQUIZ_BINARY + "' --headless " + o + " no-such-mode </dev/null 2>&1", status);
     const std::vector<std::string> set = Between(said, "not in {", "}");
     if (set.empty()) continue;
     ++sets;
@@ -205,7 +210,8 @@ TEST_F(Readme, TheOptionsTableNamesEveryOptionOfHelpAndNoOther) {
       EXPECT_NE(meaning[o].find("<code>" + v + "</code>"), std::string::npos)
           << "the options table does not name " << o << " " << v << ": " << meaning[o];
   }
-  EXPECT_GE(sets, 2) << "--ads and --services take their modes from a set";
+  EXPECT_EQ(sets, int(modal.size())) << "each MODE comes from a set the game names";
+  EXPECT_GE(sets, 2) << "--ads and --services take a MODE";
 }
 
 }  // namespace
