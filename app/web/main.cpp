@@ -138,6 +138,19 @@ bool Allowed(const std::string& line) {
   return false;
 }
 
+// The record is asked for while config.json is on its way; the game begins
+// once the tab holds the one and has read the other.
+bool configured = false, held = false;
+
+// Everything the page runs, made once; the first frame is drawn at once
+// rather than on the next animation frame.
+void Begin() {
+  if (page) return;
+  page = new Page;
+  page->Frame();
+  emscripten_set_main_loop([] { page->Frame(); }, 0, false);
+}
+
 }  // namespace
 
 extern "C" {
@@ -183,16 +196,15 @@ EMSCRIPTEN_KEEPALIVE const char* popquiz_command(const char* line) {
   return page->answer.c_str();
 }
 
-// This tab holds the record: at start the game begins, and back from another
-// tab it goes on from the record as that tab left it.
-// The server, or none: then the record is asked for and the game begins.
+// The server, or none.
 EMSCRIPTEN_KEEPALIVE void popquiz_net_configured(const char* address) {
   std::string why;
   if (address && *address && !pf::net::ParseServerAddress(address, server, why)) {
     Say("the leaderboard stays on this device: " + why);
     server.clear();
   }
-  pf::web::WebStore::Claim();
+  configured = true;
+  if (held) Begin();
 }
 
 // A name typed in the page's text field, for the next frame.
@@ -201,12 +213,12 @@ EMSCRIPTEN_KEEPALIVE void popquiz_name_entered(const char* name) {
   page->game.engine().Post([typed = std::string(name ? name : ""), then = nameEntered] { then(typed); });
 }
 
+// This tab holds the record: at start the game begins, and back from another
+// tab it goes on from the record as that tab left it.
 EMSCRIPTEN_KEEPALIVE void popquiz_record_held() {
   if (page) return page->TakeBack();
-  page = new Page;
-  // The first frame is drawn at once rather than on the next animation frame.
-  page->Frame();
-  emscripten_set_main_loop([] { page->Frame(); }, 0, false);
+  held = true;
+  if (configured) Begin();
 }
 }
 
@@ -214,5 +226,6 @@ int main() {
   popquiz_expose();
   popquiz_watch_updates();
   popquiz_net_configure();
+  pf::web::WebStore::Claim();
   return 0;
 }
