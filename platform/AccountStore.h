@@ -21,6 +21,15 @@ struct AccountRow {
   bool operator==(const AccountRow&) const = default;
 };
 
+// The row kept for `server` among `rows`, or a blank one for it.
+inline AccountRow RowFor(const std::map<std::string, AccountRow>& rows, const std::string& server) {
+  auto it = rows.find(server);
+  if (it != rows.end()) return it->second;
+  AccountRow r;
+  r.server = server;
+  return r;
+}
+
 // The account kept per server, so that one server's secret is never sent
 // to another.
 class AccountStore {
@@ -38,13 +47,7 @@ class AccountStore {
 // For tests and for runs without a record on disk.
 class MemoryAccountStore : public AccountStore {
  public:
-  AccountRow Load(const std::string& server) override {
-    auto it = rows_.find(server);
-    if (it != rows_.end()) return it->second;
-    AccountRow r;
-    r.server = server;
-    return r;
-  }
+  AccountRow Load(const std::string& server) override { return RowFor(rows_, server); }
   bool Save(const AccountRow& row) override {
     rows_[row.server] = row;
     return true;

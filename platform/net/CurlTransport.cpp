@@ -98,7 +98,7 @@ bool CurlTransport::WaitAnswered(double seconds) {
 }
 
 void CurlTransport::Post(std::unique_ptr<Job> job, HttpResponse response) {
-  std::weak_ptr<int> alive = life_;
+  std::weak_ptr<int> alive = alive_;
   HttpDone done = std::move(job->done);
   job.reset();  // the handle goes on this thread, with the secret in its headers
   engine_.Post([this, alive, done = std::move(done), response = std::move(response)]() mutable {

@@ -51,6 +51,9 @@ class CurlTransport : public HttpTransport {
   const CurlTransportDef def_;
   int inFlight_ = 0;  // main thread
   std::shared_ptr<int> life_ = std::make_shared<int>(0);
+  // What the network thread checks answers against: set once, never written
+  // again, so reading it there races with nothing.
+  const std::weak_ptr<int> alive_ = life_;
 
   std::mutex mutex_;
   std::condition_variable answered_;

@@ -84,13 +84,7 @@ int SqliteAccountTable::Write(const AccountRow& r) {
   return rc;
 }
 
-AccountRow SqliteAccountTable::Load(const std::string& server) {
-  auto it = rows_.find(server);
-  if (it != rows_.end()) return it->second;
-  AccountRow r;
-  r.server = server;
-  return r;
-}
+AccountRow SqliteAccountTable::Load(const std::string& server) { return RowFor(rows_, server); }
 
 bool SqliteAccountTable::Save(const AccountRow& row) {
   rows_[row.server] = row;

@@ -39,13 +39,7 @@ WebAccountStore::WebAccountStore() {
   }
 }
 
-AccountRow WebAccountStore::Load(const std::string& server) {
-  auto it = rows_.find(server);
-  if (it != rows_.end()) return it->second;
-  AccountRow r;
-  r.server = server;
-  return r;
-}
+AccountRow WebAccountStore::Load(const std::string& server) { return RowFor(rows_, server); }
 
 bool WebAccountStore::Save(const AccountRow& row) {
   rows_[row.server] = row;
