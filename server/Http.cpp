@@ -72,8 +72,21 @@ class Session : public std::enable_shared_from_this<Session> {
     if (auto length = parser_->content_length(); length && *length > shared_->limits.maxBodyBytes)
       return Reject(413, "the body is larger than 4096 bytes");
     if (parser_->is_done()) return Dispatch();
-    http::async_read(stream_, buffer_, *parser_, [self = shared_from_this()](beast::error_code ec2, std::size_t) {
-      if (ec2) return self->Refuse(ec2);
+    const auto& head = parser_->get();
+    if (auto it = head.find(http::field::expect); it != head.end() && beast::iequals(it->value(), "100-continue")) {
+      // The client waits for a word before it sends the body.
+      auto go = std::make_shared<http::response<http::empty_body>>(http::status::continue_, 11);
+      return http::async_write(stream_, *go, [self = shared_from_this(), go](beast::error_code ec2, std::size_t) {
+        if (ec2) return self->stream_.close();
+        self->ReadBody();
+      });
+    }
+    ReadBody();
+  }
+
+  void ReadBody() {
+    http::async_read(stream_, buffer_, *parser_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
+      if (ec) return self->Refuse(ec);
       self->Dispatch();
     });
   }
