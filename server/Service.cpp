@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "server/Service.h"
 
+#include <pthread.h>
+
 #include <chrono>
 #include <cstdio>
 #include <set>
@@ -24,7 +26,10 @@ void Service::Start() {
   store_->Listen(this);
   LoadAll(false);
   store_->Deliver();
-  writer_ = std::thread([this] { WriterLoop(); });
+  writer_ = std::thread([this] {
+    pthread_setname_np(pthread_self(), "pq-writer");
+    WriterLoop();
+  });
 }
 
 void Service::Stop() {
