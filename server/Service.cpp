@@ -94,6 +94,15 @@ bool Service::Submit(WriteOp op, Done done) {
   return true;
 }
 
+void Service::SubmitAll(std::vector<std::pair<WriteOp, Done>>&& ops) {
+  {
+    std::lock_guard lock(mutex_);
+    for (auto& [op, done] : ops) queue_.push_back(std::make_unique<Job>(Job{std::move(op), std::move(done)}));
+  }
+  ops.clear();
+  wake_.notify_one();
+}
+
 void Service::WriterLoop() {
   std::vector<std::unique_ptr<Job>> batch;
   for (;;) {

@@ -121,6 +121,10 @@ class SqliteStore final : public Store {
     }
     ::fchmod(lockFd_, 0600);
     Exec(db_, "PRAGMA journal_mode=WAL; PRAGMA foreign_keys=ON;");
+    // A board of a million players is a few hundred megabytes of random
+    // B-tree pages: reading them through the page cache by mmap and keeping
+    // the hot ones in SQLite's own cache spares a read() for every lookup.
+    Exec(db_, "PRAGMA cache_size=-65536; PRAGMA mmap_size=1073741824;");
     Exec(db_, fullSync ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
     Exec(db_, kSchema);
     reader_ = OpenConnection(path, SQLITE_OPEN_READONLY);
