@@ -6,16 +6,21 @@ set -euo pipefail
 
 packages=(g++ cmake pkg-config make
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libfontconfig-dev fonts-dejavu-core
-  libsqlite3-dev nlohmann-json3-dev libcli11-dev
+  libsqlite3-dev nlohmann-json3-dev libcli11-dev libasound2-dev
   libboost-dev libsodium-dev libpq-dev)
+# The window's icon is drawn with Node.js at build time.
+command -v node >/dev/null || packages+=(nodejs)
 for want in "$@"; do
   case "$want" in
     build) ;;
-    # The server's tests start a throw-away PostgreSQL of their own.
-    test) packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang-format sqlite3 postgresql-15) ;;
+    # cmark-gfm renders the README as GitHub does, for its test; the
+    # server's tests start a throw-away PostgreSQL of their own.
+    test) packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang-format sqlite3 cmark-gfm postgresql-15) ;;
     smoke) packages+=(xvfb xauth imagemagick) ;;
-    # The icons are drawn with Node.js; the checks validate, lint and run the package.
-    package) packages+=(dpkg-dev file desktop-file-utils appstream lintian binutils xvfb xauth)
+    # The icons are drawn with Node.js; the checks validate, lint and run the
+    # package, and read its window's properties.
+    package) packages+=(dpkg-dev debhelper xz-utils file desktop-file-utils appstream lintian binutils xvfb xauth
+      x11-utils)
       command -v node >/dev/null || packages+=(nodejs) ;;
     screens) packages+=(xvfb xauth imagemagick pngquant)
       command -v node >/dev/null || packages+=(nodejs) ;;
