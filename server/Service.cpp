@@ -153,7 +153,14 @@ void Service::RunBatch(std::vector<std::unique_ptr<Job>>& batch) {
     }
     for (auto& job : batch) ApplyToMemory(job->op);
   }
-  for (auto& job : batch) job->done(job->op, ok);
+  for (auto& job : batch) {
+    try {
+      job->done(job->op, ok);
+    } catch (const std::exception& e) {
+      // One answer that could not be made must not stop the writer.
+      std::fprintf(stderr, "popquiz-server: answering a write failed: %s\n", e.what());
+    }
+  }
 }
 
 void Service::ApplyToMemory(WriteOp& op) {

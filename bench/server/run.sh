@@ -146,9 +146,13 @@ $(redis-server --version | awk '{ print $1, $2, $3 }'), wrk $(dpkg-query -W -f='
   on SQLite in WAL with \`synchronous=FULL\` (every answered report is flushed to disk; the
   targets are read from these rows), and again with \`--sqlite-sync normal\` (every answered
   report in the kernel's hands, which a kill of the server cannot lose), under
-  \`wrk -t4 -c64 -d${seconds}s -s bench/server/SCRIPT.lua\` with the seeded players' secrets,
-  each request from the next player: \`report.lua\` (PUT a random score 0–100000),
-  \`around.lua\` (GET \`scores/me?around=5\`, and \`around=0\` for the rank alone).
+  \`wrk -t4 -c64 -d${seconds}s -s bench/server/SCRIPT.lua\` with the seeded players' secrets:
+  each wrk thread takes an even sample of up to 20,000 of them (all of a smaller board),
+  builds each player's request once and asks for the players in turn, \`report.lua\`
+  (PUT a random score 0–100000) and \`around.lua\` (GET \`scores/me?around=5\`, and
+  \`around=0\` for the rank alone). (With a million secrets in each thread's Lua heap and
+  a new string for every request, wrk's own garbage collector paused for tens of
+  milliseconds, and its p99 was that pause, not the server's.)
 - Redis: \`redis-server --save '' --appendonly no\` (in memory, nothing on disk) under
   \`redis-benchmark -c 64 -n $requests -r N\` with \`ZADD board __rand_int__ p__rand_int__\` and
   \`ZREVRANK board p__rand_int__\` on a sorted set of the same N members.
