@@ -111,13 +111,37 @@ for n in $sizes; do
   server_stop
 done
 
+# How a rank query's tail grows with the board: both boards served at once,
+# asked in turn, so that whatever else the machine does falls on both alike.
+small=$(echo "$sizes" | awk '{ print $1 }')
+large=$(echo "$sizes" | awk '{ print $NF }')
+rounds=${BENCH_SERVER_ROUNDS:-5}
+echo "== rank alone on $small and on $large players, $rounds rounds in turn"
+server_start "sqlite:$work/board-$small.db" full
+spid_small=$spid sport_small=$sport
+server_start "sqlite:$work/board-$large.db" full
+spid_large=$spid sport_large=$sport
+for ((r = 1; r <= rounds; r++)); do
+  for n in "$small" "$large"; do
+    if [ "$n" = "$small" ]; then sport=$sport_small; else sport=$sport_large; fi
+    seconds_saved=$seconds
+    seconds=3
+    wrk_run "growth-$n-$r" around.lua "$work/secrets-$n" 0 >/dev/null
+    seconds=$seconds_saved
+  done
+done
+spid=$spid_small; server_stop
+spid=$spid_large; server_stop
+median() { sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+growth_p99() { for ((r = 1; r <= rounds; r++)); do awk '{ print $3 }' "$out/growth-$1-$r.txt"; done | median; }
+growth_small=$(growth_p99 "$small")
+growth_large=$(growth_p99 "$large")
+growth_pairs=$(for ((r = 1; r <= rounds; r++)); do printf '%s/%s ' "$(awk '{ print $3 }' "$out/growth-$large-$r.txt")" "$(awk '{ print $3 }' "$out/growth-$small-$r.txt")"; done)
+
 # ---- summary -------------------------------------------------------------
 col() { awk -v c="$2" '{ print $c }' "$out/$1.txt"; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b == 0) print "nan"; else printf "%.2f", a / b }'; }
 verdict() { awk -v v="$1" -v b="$2" -v dir="$3" 'BEGIN { ok = dir == "min" ? v >= b : v <= b; print (ok ? "met" : "NOT met") }'; }
-small=$(echo "$sizes" | awk '{ print $1 }')
-large=$(echo "$sizes" | awk '{ print $NF }')
-
 rows=""
 for n in $sizes; do
   rows+="| $n | reports (PUT, flushed to disk) | $(printf '%.0f' "$(col "report-$n" 1)") | $(col "report-$n" 2) | $(col "report-$n" 3) | $(col "report-$n" 4) | ZADD | $(printf '%.0f' "$(col "zadd-$n" 1)") | $(col "zadd-$n" 3) | **$(ratio "$(col "report-$n" 1)" "$(col "zadd-$n" 1)")×** |"$'\n'
@@ -132,7 +156,7 @@ done
 report_ratio=$(ratio "$(col "report-$large" 1)" "$(col "zadd-$large" 1)")
 around_ratio=$(ratio "$(col "around5-$large" 1)" "$(col "zrevrank-$large" 1)")
 around_p99_ms=$(awk -v us="$(col "around5-$large" 3)" 'BEGIN { printf "%.2f", us / 1000 }')
-growth=$(ratio "$(col "rank-$large" 3)" "$(col "rank-$small" 3)")
+growth=$(ratio "$growth_large" "$growth_small")
 
 block=$(cat <<EOF
 <!-- bench-server:begin (written by bench/server/run.sh; edits inside are overwritten) -->
@@ -168,7 +192,9 @@ Targets at $large players:
   ($(ratio "$(col "report-normal-$large" 1)" "$(col "zadd-$large" 1)")× with \`--sqlite-sync normal\`);
 - \`around=5\` p99 at most 10 ms: **${around_p99_ms} ms**, $(verdict "$around_p99_ms" 10 max);
   and at least 0.3× ZREVRANK: **${around_ratio}×**, $(verdict "$around_ratio" 0.3 min);
-- a rank query's p99 at $large at most 2× its p99 at $small: **${growth}×**, $(verdict "$growth" 2 max).
+- a rank query's p99 at $large at most 2× its p99 at $small: **${growth}×**, $(verdict "$growth" 2 max):
+  medians of $rounds rounds of 3 s each, the two boards served at once and asked in turn
+  ($growth_small µs and $growth_large µs; p99 µs at $large/$small by round: $growth_pairs).
 
 Seeding and the server's memory with the board loaded:
 
