@@ -2,6 +2,7 @@
 #include "server/Api.h"
 
 #include <charconv>
+#include <cstdio>
 #include <map>
 
 #include <nlohmann/json.hpp>
@@ -121,12 +122,33 @@ struct Api::Call {
   std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
   Target target;
 
+  bool answered = false;
+
   void Finish(Response&& r) {
+    answered = true;
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     service->metrics().Observe(route, r.status, seconds);
     respond(std::move(r));
   }
 };
+
+namespace {
+
+// A write's answer is made on the writer's thread; should making it fail,
+// the client still gets an answer and the writer goes on.
+template <typename Fn>
+Service::Done Guarded(std::shared_ptr<Api::Call> call, Fn fn) {
+  return [call = std::move(call), fn = std::move(fn)](WriteOp& w, bool ok) mutable {
+    try {
+      fn(w, ok);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "popquiz-server: answering %s failed: %s\n", RoutePattern(call->route), e.what());
+      if (!call->answered) call->Finish(Error(500, "the server failed; try again"));
+    }
+  };
+}
+
+}  // namespace
 
 Api::Api(Service& service, ApiLimits limits)
     : service_(service),
@@ -139,7 +161,14 @@ void Api::Handle(Request&& req, Responder respond) {
   call->respond = std::move(respond);
   call->service = &service_;
   call->target = ParseTarget(call->req.target);
-  Dispatch(call);
+  try {
+    Dispatch(call);
+  } catch (const std::exception& e) {
+    // Nothing of what went wrong is the client's to read; the log has it.
+    std::fprintf(stderr, "popquiz-server: %s %s failed: %s\n", call->req.method.c_str(), RoutePattern(call->route),
+                 e.what());
+    if (!call->answered) call->Finish(Error(500, "the server failed; try again"));
+  }
 }
 
 void Api::Dispatch(const CallPtr& call) {
@@ -254,7 +283,8 @@ void Api::SubmitCreate(const CallPtr& call, Lang lang, int attemptsLeft) {
     if (c.taken) return SubmitCreate(call, lang, attemptsLeft - 1);
     call->Finish(Json(201, json{{"id", c.player.publicId}, {"secret", secret}, {"name", c.player.name}}));
   };
-  if (!service_.Submit(std::move(op), std::move(done))) call->Finish(Error(503, "the server is busy; try again"));
+  if (!service_.Submit(std::move(op), Guarded(call, std::move(done))))
+    call->Finish(Error(503, "the server is busy; try again"));
 }
 
 void Api::Me(const CallPtr& call, std::int64_t player) {
@@ -301,7 +331,8 @@ void Api::SubmitRename(const CallPtr& call, std::int64_t player, std::string nam
     auto p = service_.directory().ById(player);
     call->Finish(Json(200, json{{"id", p ? p->publicId : std::string()}, {"name", r.name}}));
   };
-  if (!service_.Submit(std::move(op), std::move(done))) call->Finish(Error(503, "the server is busy; try again"));
+  if (!service_.Submit(std::move(op), Guarded(call, std::move(done))))
+    call->Finish(Error(503, "the server is busy; try again"));
 }
 
 void Api::Delete(const CallPtr& call, std::int64_t player) {
@@ -310,7 +341,8 @@ void Api::Delete(const CallPtr& call, std::int64_t player) {
     if (std::get<DeleteOp>(w).gone) return call->Finish(Error(401, "the secret is not valid; create a new account"));
     call->Finish(Response{204, {}, "application/json", {}});
   };
-  if (!service_.Submit(DeleteOp{player}, std::move(done))) call->Finish(Error(503, "the server is busy; try again"));
+  if (!service_.Submit(DeleteOp{player}, Guarded(call, std::move(done))))
+    call->Finish(Error(503, "the server is busy; try again"));
 }
 
 void Api::Report(const CallPtr& call, std::int64_t player, const std::string& board) {
@@ -335,7 +367,8 @@ void Api::Report(const CallPtr& call, std::int64_t player, const std::string& bo
         200,
         json{{"best", r.result.state.best}, {"reported", r.result.state.reported}, {"rank", place ? place->rank : 0}}));
   };
-  if (!service_.Submit(std::move(op), std::move(done))) call->Finish(Error(503, "the server is busy; try again"));
+  if (!service_.Submit(std::move(op), Guarded(call, std::move(done))))
+    call->Finish(Error(503, "the server is busy; try again"));
 }
 
 void Api::MyPlace(const CallPtr& call, std::int64_t player, Board& board) {

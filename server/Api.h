@@ -25,9 +25,9 @@ class Api {
  public:
   Api(Service& service, ApiLimits limits);
   void Handle(Request&& req, Responder respond);
+  struct Call;  // one request on its way to its answer
 
  private:
-  struct Call;
   void Dispatch(const std::shared_ptr<Call>& call);
   using CallPtr = std::shared_ptr<Call>;
   void CreatePlayer(const CallPtr& call);

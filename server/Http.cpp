@@ -7,7 +7,6 @@
 #include <boost/asio/dispatch.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
-#include <boost/asio/strand.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 
@@ -72,8 +71,21 @@ class Session : public std::enable_shared_from_this<Session> {
     if (auto length = parser_->content_length(); length && *length > shared_->limits.maxBodyBytes)
       return Reject(413, "the body is larger than 4096 bytes");
     if (parser_->is_done()) return Dispatch();
-    http::async_read(stream_, buffer_, *parser_, [self = shared_from_this()](beast::error_code ec2, std::size_t) {
-      if (ec2) return self->Refuse(ec2);
+    const auto& head = parser_->get();
+    if (auto it = head.find(http::field::expect); it != head.end() && beast::iequals(it->value(), "100-continue")) {
+      // The client waits for a word before it sends the body.
+      auto go = std::make_shared<http::response<http::empty_body>>(http::status::continue_, 11);
+      return http::async_write(stream_, *go, [self = shared_from_this(), go](beast::error_code ec2, std::size_t) {
+        if (ec2) return self->stream_.close();
+        self->ReadBody();
+      });
+    }
+    ReadBody();
+  }
+
+  void ReadBody() {
+    http::async_read(stream_, buffer_, *parser_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
+      if (ec) return self->Refuse(ec);
       self->Dispatch();
     });
   }
@@ -167,13 +179,14 @@ class Session : public std::enable_shared_from_this<Session> {
 }  // namespace
 
 struct HttpServer::Impl {
-  asio::io_context& io;
+  std::vector<asio::io_context*> loops;
+  std::size_t next = 0;
   tcp::acceptor acceptor;
   asio::steady_timer pause;
   std::shared_ptr<Shared> shared;
 
-  Impl(asio::io_context& ctx, const tcp::endpoint& at)
-      : io(ctx), acceptor(asio::make_strand(ctx)), pause(acceptor.get_executor()) {
+  Impl(const std::vector<asio::io_context*>& pool, const tcp::endpoint& at)
+      : loops(pool), acceptor(*pool.front()), pause(*pool.front()) {
     acceptor.open(at.protocol());
     acceptor.set_option(asio::socket_base::reuse_address(true));
     acceptor.bind(at);
@@ -181,7 +194,8 @@ struct HttpServer::Impl {
   }
 
   void Accept() {
-    acceptor.async_accept(asio::make_strand(io), [this](beast::error_code ec, tcp::socket socket) {
+    asio::io_context& loop = *loops[next++ % loops.size()];
+    acceptor.async_accept(loop, [this](beast::error_code ec, tcp::socket socket) {
       if (ec == asio::error::operation_aborted || !acceptor.is_open()) return;
       if (ec) {
         // Out of descriptors, most likely: wait a little instead of spinning.
@@ -196,9 +210,9 @@ struct HttpServer::Impl {
   }
 };
 
-HttpServer::HttpServer(asio::io_context& io, const tcp::endpoint& at, Handler handler, HttpLimits limits,
-                       Observer observer)
-    : impl_(std::make_unique<Impl>(io, at)), inFlight_(std::make_shared<std::atomic<std::int64_t>>(0)) {
+HttpServer::HttpServer(const std::vector<asio::io_context*>& loops, const tcp::endpoint& at, Handler handler,
+                       HttpLimits limits, Observer observer)
+    : impl_(std::make_unique<Impl>(loops, at)), inFlight_(std::make_shared<std::atomic<std::int64_t>>(0)) {
   impl_->shared = std::make_shared<Shared>();
   impl_->shared->handler = std::move(handler);
   impl_->shared->limits = limits;

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// The HTTP/1.1 front: Boost.Beast on a pool of Asio threads, keep-alive,
+// The HTTP/1.1 front: Boost.Beast on Asio, one event loop a thread (each
+// connection lives on one loop, so its handlers never meet another thread's
+// and no loop's scheduler is shared), keep-alive,
 // and the limits that keep one client from holding the server: header and
 // body sizes, a whole request within a deadline of its first byte, an idle
 // connection closed after a while.
@@ -51,8 +53,9 @@ using Observer = std::function<void(int status)>;
 
 class HttpServer {
  public:
-  HttpServer(boost::asio::io_context& io, const boost::asio::ip::tcp::endpoint& at, Handler handler, HttpLimits limits,
-             Observer observer);
+  // Connections are dealt out to `loops` in turn; the first also accepts.
+  HttpServer(const std::vector<boost::asio::io_context*>& loops, const boost::asio::ip::tcp::endpoint& at,
+             Handler handler, HttpLimits limits, Observer observer);
   ~HttpServer();
   boost::asio::ip::tcp::endpoint Local() const;
   void Start();

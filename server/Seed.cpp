@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
+#include <unordered_set>
 
 #include "server/Names.h"
 #include "server/Service.h"
@@ -48,6 +49,11 @@ int Seed(const std::string& db, const std::string& board, std::int64_t count, co
       ++failed;
     cv.notify_all();
   };
+  // Accounts go in chunks of a transaction's size, so that each chunk is
+  // one commit; each account's report follows once the account exists.
+  std::vector<std::pair<WriteOp, Service::Done>> chunk;
+  std::unordered_set<std::string> drawn;
+  Service* svc = service.get();
   for (std::int64_t i = 0; i < count; ++i) {
     {
       std::unique_lock lock(mutex);
@@ -57,8 +63,11 @@ int Seed(const std::string& db, const std::string& board, std::int64_t count, co
     }
     Directory& dir = service->directory();
     CreateOp op;
-    op.player.name = GenerateName(Lang::kEn, [&](const std::string& fold) { return dir.NameTaken(fold); });
+    // Names of the chunks not yet written are taken too.
+    op.player.name =
+        GenerateName(Lang::kEn, [&](const std::string& fold) { return dir.NameTaken(fold) || drawn.count(fold); });
     op.player.fold = FoldName(op.player.name);
+    drawn.insert(op.player.fold);
     op.player.publicId = NewPublicId();
     op.player.createdMs = NowMs() - std::int64_t(RandomBelow(std::uint32_t(kYearMs / 1000))) * 1000;
     std::string secret = NewSecret();
@@ -66,10 +75,9 @@ int Seed(const std::string& db, const std::string& board, std::int64_t count, co
     // Scores spread over a range where many players share one, as on a
     // real board.
     const std::int64_t score = RandomBelow(100001);
-    Service* svc = service.get();
-    service->Submit(std::move(op), [&, svc, secret, score](WriteOp& w, bool ok) {
+    chunk.emplace_back(std::move(op), [&, svc, secret, score](WriteOp& w, bool ok) {
       auto& c = std::get<CreateOp>(w);
-      if (!ok || c.taken) return finished(ok);
+      if (!ok || c.taken) return finished(false);
       if (out >= 0) {
         const std::string line = secret + "\n";
         if (::write(out, line.data(), line.size()) != ssize_t(line.size())) return finished(false);
@@ -77,7 +85,9 @@ int Seed(const std::string& db, const std::string& board, std::int64_t count, co
       svc->Submit(ReportOp{board, c.player.id, score, std::nullopt},
                   [&](WriteOp& r, bool ok2) { finished(ok2 && !std::get<ReportOp>(r).gone); });
     });
+    if (chunk.size() == Service::kMaxBatch || i + 1 == count) service->SubmitAll(std::move(chunk));
   }
+  if (!chunk.empty()) service->SubmitAll(std::move(chunk));
   {
     std::unique_lock lock(mutex);
     cv.wait(lock, [&] { return outstanding == 0; });

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "server/Service.h"
 
+#include <pthread.h>
+
 #include <chrono>
 #include <cstdio>
 #include <set>
@@ -24,7 +26,10 @@ void Service::Start() {
   store_->Listen(this);
   LoadAll(false);
   store_->Deliver();
-  writer_ = std::thread([this] { WriterLoop(); });
+  writer_ = std::thread([this] {
+    pthread_setname_np(pthread_self(), "pq-writer");
+    WriterLoop();
+  });
 }
 
 void Service::Stop() {
@@ -89,6 +94,15 @@ bool Service::Submit(WriteOp op, Done done) {
   return true;
 }
 
+void Service::SubmitAll(std::vector<std::pair<WriteOp, Done>>&& ops) {
+  {
+    std::lock_guard lock(mutex_);
+    for (auto& [op, done] : ops) queue_.push_back(std::make_unique<Job>(Job{std::move(op), std::move(done)}));
+  }
+  ops.clear();
+  wake_.notify_one();
+}
+
 void Service::WriterLoop() {
   std::vector<std::unique_ptr<Job>> batch;
   for (;;) {
@@ -139,7 +153,14 @@ void Service::RunBatch(std::vector<std::unique_ptr<Job>>& batch) {
     }
     for (auto& job : batch) ApplyToMemory(job->op);
   }
-  for (auto& job : batch) job->done(job->op, ok);
+  for (auto& job : batch) {
+    try {
+      job->done(job->op, ok);
+    } catch (const std::exception& e) {
+      // One answer that could not be made must not stop the writer.
+      std::fprintf(stderr, "popquiz-server: answering a write failed: %s\n", e.what());
+    }
+  }
 }
 
 void Service::ApplyToMemory(WriteOp& op) {

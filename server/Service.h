@@ -51,6 +51,8 @@ class Service final : public ChangeSink {
   using Done = std::function<void(WriteOp& op, bool ok)>;
   // False when the queue is full; `done` is then never called.
   bool Submit(WriteOp op, Done done);
+  // Many at once, so that they can share one transaction (the bulk seeding).
+  void SubmitAll(std::vector<std::pair<WriteOp, Done>>&& ops);
 
   bool Healthy() { return store_->Ping(); }
 

@@ -107,7 +107,7 @@ void Exec(sqlite3* db, const char* sql) {
 
 class SqliteStore final : public Store {
  public:
-  explicit SqliteStore(const std::string& path) {
+  SqliteStore(const std::string& path, bool fullSync) {
     std::error_code ec;
     const auto dir = std::filesystem::path(path).parent_path();
     if (!dir.empty()) std::filesystem::create_directories(dir, ec);
@@ -120,7 +120,12 @@ class SqliteStore final : public Store {
       throw StoreError("the database " + path + " is in use by another popquiz-server; give each server its own file");
     }
     ::fchmod(lockFd_, 0600);
-    Exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;");
+    Exec(db_, "PRAGMA journal_mode=WAL; PRAGMA foreign_keys=ON;");
+    // A board of a million players is a few hundred megabytes of random
+    // B-tree pages: reading them through the page cache by mmap and keeping
+    // the hot ones in SQLite's own cache spares a read() for every lookup.
+    Exec(db_, "PRAGMA cache_size=-65536; PRAGMA mmap_size=1073741824;");
+    Exec(db_, fullSync ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
     Exec(db_, kSchema);
     reader_ = OpenConnection(path, SQLITE_OPEN_READONLY);
     insertPlayer_ = std::make_unique<Statement>(
@@ -253,6 +258,8 @@ class SqliteStore final : public Store {
 
 }  // namespace
 
-std::unique_ptr<Store> OpenSqliteStore(const std::string& path) { return std::make_unique<SqliteStore>(path); }
+std::unique_ptr<Store> OpenSqliteStore(const std::string& path, bool fullSync) {
+  return std::make_unique<SqliteStore>(path, fullSync);
+}
 
 }  // namespace srv

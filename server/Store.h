@@ -87,8 +87,14 @@ class Store {
   virtual void StopListening() {}
 };
 
+struct StoreOptions {
+  // SQLite: flush the WAL at every commit (FULL), or leave it to the kernel
+  // until the next checkpoint (NORMAL): see SqliteStore.h.
+  bool sqliteFullSync = true;
+};
+
 // "sqlite:PATH" or "postgresql://…" (also "postgres://…"); throws
 // StoreError with a message for the operator.
-std::unique_ptr<Store> OpenStore(const std::string& url);
+std::unique_ptr<Store> OpenStore(const std::string& url, const StoreOptions& options = {});
 
 }  // namespace srv

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // popquiz-server: the game's accounts and leaderboard over HTTP (docs/API.md).
 
+#include <pthread.h>
 #include <CLI/CLI.hpp>
 #include <csignal>
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/signal_set.hpp>
 #include <boost/asio/steady_timer.hpp>
@@ -63,6 +65,7 @@ struct ServeOptions {
   double rateLimit = 100;
   double playerRateLimit = 20;
   int threads = 1;
+  bool sqliteFullSync = true;
   double requestTimeout = 10;
 };
 
@@ -77,7 +80,7 @@ int Serve(const ServeOptions& o) {
   srv::Metrics metrics;
   std::unique_ptr<srv::Service> service;
   try {
-    service = std::make_unique<srv::Service>(srv::OpenStore(db), ayar::kLeaderboardId, metrics);
+    service = std::make_unique<srv::Service>(srv::OpenStore(db, {o.sqliteFullSync}), ayar::kLeaderboardId, metrics);
     service->Start();
   } catch (const srv::StoreError& e) {
     std::fprintf(stderr, "popquiz-server: %s\n", e.what());
@@ -91,13 +94,22 @@ int Serve(const ServeOptions& o) {
 
   srv::HttpLimits httpLimits;
   httpLimits.requestDeadline = std::chrono::milliseconds(std::int64_t(o.requestTimeout * 1000));
-  const int threads = o.threads;
-  asio::io_context io(threads);
+  // One event loop a thread; the first also accepts, and takes the signals.
+  std::vector<std::unique_ptr<asio::io_context>> loops;
+  std::vector<asio::io_context*> pool;
+  for (int i = 0; i < o.threads; ++i) {
+    loops.push_back(std::make_unique<asio::io_context>(1));
+    pool.push_back(loops.back().get());
+  }
+  asio::io_context& io = *pool.front();
+  // Loops with no connection yet must not run out of work and return.
+  std::vector<asio::executor_work_guard<asio::io_context::executor_type>> keep;
+  for (auto* loop : pool) keep.push_back(asio::make_work_guard(*loop));
   std::unique_ptr<srv::HttpServer> http;
   try {
     http = std::make_unique<srv::HttpServer>(
-        io, *at, [&api](srv::Request&& req, srv::Responder r) { api.Handle(std::move(req), std::move(r)); }, httpLimits,
-        [&metrics](int status) { metrics.Observe(srv::Route::kUnknown, status, 0); });
+        pool, *at, [&api](srv::Request&& req, srv::Responder r) { api.Handle(std::move(req), std::move(r)); },
+        httpLimits, [&metrics](int status) { metrics.Observe(srv::Route::kUnknown, status, 0); });
   } catch (const boost::system::system_error& e) {
     std::fprintf(stderr, "popquiz-server: cannot listen on %s: %s\n", listen.c_str(), e.code().message().c_str());
     return 1;
@@ -109,8 +121,11 @@ int Serve(const ServeOptions& o) {
   asio::signal_set signals(io, SIGTERM, SIGINT);
   asio::steady_timer drain(io);
   auto deadline = std::chrono::steady_clock::now();
+  auto stopAll = [&] {
+    for (auto* loop : pool) loop->stop();
+  };
   std::function<void()> waitForQuiet = [&] {
-    if (http->InFlight() == 0 || std::chrono::steady_clock::now() > deadline) return io.stop();
+    if (http->InFlight() == 0 || std::chrono::steady_clock::now() > deadline) return stopAll();
     drain.expires_after(std::chrono::milliseconds(5));
     drain.async_wait([&](boost::system::error_code) { waitForQuiet(); });
   };
@@ -123,10 +138,14 @@ int Serve(const ServeOptions& o) {
 
   std::printf("listening on %s\n", Shown(http->Local()).c_str());
   std::fflush(stdout);
-  std::vector<std::thread> pool;
-  for (int i = 1; i < threads; ++i) pool.emplace_back([&io] { io.run(); });
+  std::vector<std::thread> threads;
+  for (std::size_t i = 1; i < pool.size(); ++i)
+    threads.emplace_back([loop = pool[i]] {
+      pthread_setname_np(pthread_self(), "pq-http");
+      loop->run();
+    });
   io.run();
-  for (auto& t : pool) t.join();
+  for (auto& t : threads) t.join();
   service->Stop();
   return 0;
 }
@@ -156,6 +175,12 @@ int main(int argc, char** argv) {
   app.add_option("--request-timeout", o.requestTimeout, "seconds a request may take from its first byte to its last")
       ->capture_default_str()
       ->check(CLI::Range(0.1, 3600.0));
+  std::string sync = "full";
+  app.add_option("--sqlite-sync", sync,
+                 "full: a report is on disk before it is answered; normal: in the kernel's hands (survives a kill "
+                 "of the server, not a crash of the machine)")
+      ->capture_default_str()
+      ->check(CLI::IsMember({"full", "normal"}));
   app.add_option("--threads", o.threads, "threads that answer requests")
       ->capture_default_str()
       ->check(CLI::Range(1, 256));
@@ -168,6 +193,7 @@ int main(int argc, char** argv) {
   seed->add_option("--db", db, "sqlite:PATH or postgresql://…");
 
   CLI11_PARSE(app, argc, argv);
+  o.sqliteFullSync = sync == "full";
   if (*seed) return srv::Seed(db, ayar::kLeaderboardId, seedCount, secretsFile);
   return Serve(o);
 }

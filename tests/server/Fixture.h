@@ -19,6 +19,7 @@ class OnBothStores : public ::testing::TestWithParam<Db> {
     client_.reset();
     server_.reset();
     if (db_.empty()) db_ = FreshDb(GetParam(), dir_);
+    if (GetParam() == Db::kSqliteNormal) extra.insert(extra.end(), {"--sqlite-sync", "normal"});
     server_ = std::make_unique<Server>(db_, std::move(extra));
     client_ = std::make_unique<Client>(server_->port());
   }

@@ -32,7 +32,14 @@ namespace http = beast::http;
 namespace fs = std::filesystem;
 using tcp = asio::ip::tcp;
 
-std::string DbName(Db db) { return db == Db::kSqlite ? "Sqlite" : "Postgres"; }
+std::string DbName(Db db) {
+  switch (db) {
+    case Db::kSqlite: return "Sqlite";
+    case Db::kSqliteNormal: return "SqliteNormal";
+    case Db::kPostgres: break;
+  }
+  return "Postgres";
+}
 
 json Reply::Json() const {
   json j = json::parse(body, nullptr, false);
@@ -291,7 +298,7 @@ void PgExec(const std::string& url, const std::string& sql) {
 }
 
 std::string FreshDb(Db db, const TempDir& dir) {
-  if (db == Db::kSqlite) return "sqlite:" + (dir.path() / "server.db").string();
+  if (db != Db::kPostgres) return "sqlite:" + (dir.path() / "server.db").string();
   static std::atomic<int> counter{0};
   const std::string name = "t" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
   const std::string base = Cluster::Get().url();

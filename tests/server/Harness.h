@@ -20,7 +20,8 @@ namespace srvtest {
 
 using nlohmann::json;
 
-enum class Db { kSqlite, kPostgres };
+// kSqliteNormal: SQLite with --sqlite-sync normal.
+enum class Db { kSqlite, kPostgres, kSqliteNormal };
 std::string DbName(Db db);
 
 struct Reply {

@@ -59,12 +59,15 @@ TEST_F(Hostile, MalformedRequestsGetAStatusAndAOneLineError) {
       {"an encoded NUL", "GET /v1/boards/popquiz_gold%00 HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n",
        "HTTP/1.1 404 Not Found"},
       {"HTTP/1.0", "GET /healthz HTTP/1.0\r\n\r\n", "HTTP/1.1 200 OK"},
+      {"a client that waits to send its body",
+       "POST /v1/players HTTP/1.1\r\nHost: x\r\nExpect: 100-continue\r\nContent-Length: 2\r\nConnection: close\r\n\r\n",
+       "HTTP/1.1 100 Continue"},
   };
   for (const Case& c : cases) {
     const std::string got = RawExchange(port(), c.bytes, 3s);
     EXPECT_EQ(StatusOf(got), c.status) << c.label;
     const std::string body = got.substr(got.find("\r\n\r\n") + 4);
-    if (std::string(c.status).find("200") == std::string::npos) {
+    if (std::string(c.status).rfind("HTTP/1.1 4", 0) == 0) {
       const json j = json::parse(body, nullptr, false);
       EXPECT_TRUE(j.is_object() && j["error"].is_string()) << c.label << ": " << body;
       EXPECT_EQ(body.find('\n'), std::string::npos) << c.label;

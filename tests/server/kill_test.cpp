@@ -12,8 +12,10 @@
 namespace srvtest {
 namespace {
 
+// SQLite both ways: a commit flushed to disk, and one only handed to the
+// kernel, which a kill of the process cannot take back either.
 class Kill : public OnBothStores {};
-ON_BOTH_STORES(Kill);
+INSTANTIATE_TEST_SUITE_P(Stores, Kill, ::testing::Values(Db::kSqlite, Db::kSqliteNormal, Db::kPostgres), StoreName);
 
 TEST_P(Kill, NoAcknowledgedReportIsLost) {
   const char* env = std::getenv("POPQUIZ_SERVER_KILL_SEED");
@@ -21,7 +23,7 @@ TEST_P(Kill, NoAcknowledgedReportIsLost) {
   std::printf("server kill test seed %u (set POPQUIZ_SERVER_KILL_SEED to replay)\n", seed);
   std::mt19937 random(seed);
   constexpr int kPlayers = 12;
-  const int rounds = GetParam() == Db::kSqlite ? 12 : 8;
+  const int rounds = GetParam() == Db::kPostgres ? 8 : 12;
   std::vector<Account> players;
   for (int i = 0; i < kPlayers; ++i) players.push_back(NewAccount());
   // The last seq each player had answered 200, and where the next one starts.
@@ -66,7 +68,7 @@ TEST_P(Kill, NoAcknowledgedReportIsLost) {
               rounds, (long long)checked);
   EXPECT_GT(acknowledged, rounds * 10);
 
-  if (GetParam() == Db::kSqlite) {
+  if (GetParam() != Db::kPostgres) {
     server().Kill();
     sqlite3* h = nullptr;
     ASSERT_EQ(sqlite3_open_v2(db().substr(7).c_str(), &h, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
