@@ -16,8 +16,6 @@ Op Component::Operation(std::string name, std::function<void()> fn) {
   return Op(&it->first, &it->second);
 }
 
-bool Component::HasOperation(std::string_view name) const { return ops_.find(name) != ops_.end(); }
-
 void Component::Invoke(std::string_view name, float delay) {
   auto it = ops_.find(name);
   if (it == ops_.end()) {

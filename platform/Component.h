@@ -48,7 +48,6 @@ class Component {
   // on the main thread. The name is looked up now, so an unknown one is
   // reported when the call is scheduled. The call dies with this component.
   void Invoke(std::string_view name, float delay);
-  bool HasOperation(std::string_view name) const;
 
   // Lets bindings and the scheduler notice that the component is gone.
   std::weak_ptr<void> lifetime() const { return life_; }

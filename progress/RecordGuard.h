@@ -24,8 +24,6 @@ class RecordGuard : public pf::Store {
   void Tick() override { inner_.Tick(); }
   std::vector<std::string> Flush(double maxSeconds) override { return inner_.Flush(maxSeconds); }
 
-  void SetReport(std::function<void(const std::string&)> report) { report_ = std::move(report); }
-
  private:
   void ReportOnce(std::string_view key, const std::string& line);
 

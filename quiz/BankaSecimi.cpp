@@ -5,9 +5,11 @@
 #include "rules/Rules.h"
 
 namespace {
+// The generated class only refers to arrays that live for the whole
+// program; one instance per language, kept for good, makes that plain.
 template <class Sinif>
 SoruBankasi Kopyala() {
-  Sinif banka;
+  static const Sinif banka;
   return {&banka.Sorular, &banka.Cevaplar, &banka.DogruCevaplar};
 }
 }  // namespace

@@ -76,13 +76,6 @@ pf::Clip Dogru() {
   return Finish("dogru", b, 0.8f);
 }
 
-pf::Clip Yanlis() {
-  std::vector<float> b(std::size_t(0.45 * kRate));
-  Note(b, 0.00, 0.2, Hz(52), 0.5, 0.005, 0.15, 1);
-  Note(b, 0.18, 0.25, Hz(47), 0.5, 0.005, 0.2, 1);
-  return Finish("yanlis", b, 0.8f);
-}
-
 // Eight bars at 112 beats a minute over C, Am, F, G: a soft pad, a plucked
 // arpeggio, a bass on the strong beats and a light shaker.
 pf::Clip Muzik() {
@@ -114,7 +107,7 @@ pf::Clip Muzik() {
 
 }  // namespace
 
-Sesler::Sesler() : tik(Tik()), dogru(Dogru()), yanlis(Yanlis()) { muzik.name = "muzik"; }
+Sesler::Sesler() : tik(Tik()), dogru(Dogru()) { muzik.name = "muzik"; }
 
 const pf::Clip& Sesler::MuzikHazirla() {
   if (muzik.samples.empty()) muzik = Muzik();

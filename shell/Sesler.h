@@ -8,7 +8,6 @@ struct Sesler {
   Sesler();
   pf::Clip tik;     // button click
   pf::Clip dogru;   // correct-answer chime
-  pf::Clip yanlis;  // wrong-answer buzz
   pf::Clip muzik;   // the background loop, made on first use
   // Makes the loop the first time it is asked for: the longest sound of the
   // game need not hold up its first frame.
