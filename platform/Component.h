@@ -11,8 +11,9 @@ namespace pf {
 
 class Component;
 class Drawable;
-class Engine;
+class Host;
 class Object;
+struct Context;
 
 // An operation a component registered for delayed calls. Only registration
 // makes one, so scheduling through it cannot name an operation that does
@@ -42,7 +43,8 @@ class Component {
   virtual void Update() {}
 
   Object& object() const { return *object_; }
-  Engine& ctx() const;
+  // The services the component may use, for as long as it lives.
+  const Context& ctx() const;
 
   // Runs the operation registered under `name` after `delay` seconds, once,
   // on the main thread. The name is looked up now, so an unknown one is
@@ -62,6 +64,7 @@ class Component {
   friend class Object;
   friend class Engine;
   Object* object_ = nullptr;
+  Host* host_ = nullptr;
   Drawable* drawable_ = nullptr;  // looked up once, not every frame
   bool started_ = false;
   std::shared_ptr<int> life_;

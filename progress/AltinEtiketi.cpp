@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "progress/AltinEtiketi.h"
 
-#include "platform/Engine.h"
+#include "platform/Context.h"
 #include "platform/Label.h"
+#include "platform/Object.h"
 #include "rules/Rules.h"
 
 void AltinEtiketi::Yaz() {
-  int altin = ctx().store().Get(kayit::kAltin);
+  int altin = ctx().store.Get(kayit::kAltin);
   if (!ilk_ && altin == gosterilen_) return;
   ilk_ = false;
   gosterilen_ = altin;

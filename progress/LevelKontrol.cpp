@@ -3,12 +3,13 @@
 
 #include <array>
 
-#include "platform/Engine.h"
+#include "platform/Context.h"
 #include "platform/Label.h"
+#include "platform/Object.h"
 #include "rules/Rules.h"
 
 void LevelKontrol::Start() {
-  auto& store = ctx().store();
+  auto& store = ctx().store;
   int acik = store.Get(kayit::kAcikLeveller);
   if (acik <= 0) {
     store.Set(kayit::kAcikLeveller, 1);
@@ -29,7 +30,7 @@ void LevelKontrol::KilitAc(int acikLeveller) {
 
 void LevelKontrol::PuanYazdir(int acikLeveller) {
   std::array<int, rules::kLevelCount> puanlar{};
-  for (int i = 0; i < rules::kLevelCount; ++i) puanlar[i] = ctx().store().Get(kayit::SkorAnahtari(i + 1));
+  for (int i = 0; i < rules::kLevelCount; ++i) puanlar[i] = ctx().store.Get(kayit::SkorAnahtari(i + 1));
   if (acikLeveller < 1) return;
   for (int i = 0; i < acikLeveller && i < int(levelButonlari.size()) && i < rules::kLevelCount; ++i) {
     auto* etiket = levelButonlari[i]->object().Child(0)->Child(2)->Get<pf::Label>();

@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "progress/UnlockNote.h"
 
-#include "platform/Engine.h"
+#include "platform/Context.h"
+#include "platform/Object.h"
 #include "rules/Rules.h"
 
-void UnlockNote::Start() { openBefore_ = ctx().store().Get(kayit::kAcikLeveller); }
+void UnlockNote::Start() { openBefore_ = ctx().store.Get(kayit::kAcikLeveller); }
 
 void UnlockNote::Write(int level, int score) {
   if (!text) return;
-  auto& store = ctx().store();
+  auto& store = ctx().store;
   const int next = level + 1;
   const int open = store.Get(kayit::kAcikLeveller);
   const int dil = store.Get(kayit::kDil);

@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "quiz/QuizRun.h"
 
-#include "platform/Engine.h"
+#include "platform/Context.h"
 #include "platform/Image.h"
+#include "platform/Object.h"
 #include "quiz/BankaSecimi.h"
 #include "quiz/SecenekleriBol.h"
 #include "rules/Rules.h"
 
 bool QuizRun::BankaKur() {
-  auto banka = BankaSec(ctx().store().Get(kayit::kDil));
+  auto banka = BankaSec(ctx().store.Get(kayit::kDil));
   if (!banka) return false;
   sorular = banka->Sorular;
   cevaplar = banka->Cevaplar;

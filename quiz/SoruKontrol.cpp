@@ -3,29 +3,30 @@
 
 #include <algorithm>
 
-#include "platform/Engine.h"
+#include "platform/Context.h"
+#include "platform/Object.h"
 #include "rules/Rules.h"
 #include "services/Gecis.h"
 
 SoruKontrol::SoruKontrol() = default;
 
 void SoruKontrol::Start() {
-  auto& store = ctx().store();
+  auto& store = ctx().store;
   altinSayisi = store.Get(kayit::kAltin);
   altinText->SetText(std::to_string(altinSayisi));
   level = store.Get(kayit::kLevel);
-  ctx().log().Write("yüklenen dil " + std::to_string(store.Get(kayit::kDil)));
+  ctx().log.Write("yüklenen dil " + std::to_string(store.Get(kayit::kDil)));
   BolumAdi();
   // Without a bank or a level there is nothing to draw from: send the
   // player where the missing choice is made.
   if (!BankaKur()) {
     devam = false;
-    ctx().scenes().Load(sahne::kDilSecimi);
+    ctx().scenes.Load(sahne::kDilSecimi);
     return;
   }
   if (level < 1 || level > rules::kLevelCount) {
     devam = false;
-    ctx().scenes().Load(sahne::kLevelSecimi);
+    ctx().scenes.Load(sahne::kLevelSecimi);
     return;
   }
   SoruGetir();
@@ -55,10 +56,10 @@ int SoruKontrol::RastgeleSoru() {
   int alt = rules::kSlotsPerLevel * (level - 1);
   int aday;
   do {
-    aday = ctx().random().Range(alt, alt + rules::kQuestionsPerRun);
+    aday = ctx().random.Range(alt, alt + rules::kQuestionsPerRun);
   } while (std::find(sorulanSorular.begin(), sorulanSorular.end(), aday) != sorulanSorular.end());
   sorulanSorular.push_back(aday);
-  ctx().log().Write(std::to_string(aday) + " bu sayı eklendi");
+  ctx().log.Write(std::to_string(aday) + " bu sayı eklendi");
   return aday;
 }
 

@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: MIT
 // The answer buttons and the progress strip of a level run.
-#include "platform/Engine.h"
+#include "platform/Context.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
+#include "platform/Object.h"
 #include "quiz/SoruKontrol.h"
 
 void SoruKontrol::Efektler(Feedback dy, HangiBtn cevap) {
   int boyanan = Boya(cevap, dy);
   if (dy == Feedback::Correct)
-    for (int i = 0; i < boyanan; ++i) ctx().log().Write("renk");
+    for (int i = 0; i < boyanan; ++i) ctx().log.Write("renk");
 }
 
 void SoruKontrol::Progress(Feedback dy) {

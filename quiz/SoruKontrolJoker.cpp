@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The two jokers and the reward gold of a level run.
-#include "platform/Engine.h"
+#include "platform/Context.h"
+#include "platform/Object.h"
 #include "quiz/SoruKontrol.h"
 #include "rules/Rules.h"
 #include "services/Odullu.h"
@@ -56,7 +57,7 @@ void SoruKontrol::CevapEle() {
   }
   if (!silinenler.empty()) {
     // One of the three wrong options stays, each as likely as the others.
-    pf::Button* kalan = silinenler[std::size_t(ctx().random().Range(0, rules::kOptionCount - 1)) % silinenler.size()];
+    pf::Button* kalan = silinenler[std::size_t(ctx().random.Range(0, rules::kOptionCount - 1)) % silinenler.size()];
     kalan->interactable = true;
     if (auto harf = FromLetter(kalan->object().name())) Etiket(*kalan).SetText(Secenek(*harf));
   }
@@ -72,7 +73,7 @@ void SoruKontrol::OdulluReklam(RewardedAdvert istek) {
     case RewardedAdvert::Grant:
       // Not through AltinKayit: a reward is not reported to the leaderboard.
       altinSayisi = kayit::AltinEkle(altinSayisi, rules::kAdvertReward);
-      ctx().store().Set(kayit::kAltin, altinSayisi);
+      ctx().store.Set(kayit::kAltin, altinSayisi);
       altinText->SetText(std::to_string(altinSayisi));
       break;
   }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // What a level run writes to the player record, at the moment it changes.
-#include "platform/Engine.h"
+#include "platform/Context.h"
+#include "platform/Object.h"
 #include "quiz/SoruKontrol.h"
 #include "rules/Rules.h"
 #include "services/Basit.h"
@@ -8,22 +9,22 @@
 void SoruKontrol::SkorKayit() {
   std::string anahtar = kayit::SkorAnahtari(level);
   if (anahtar.empty()) return;
-  if (skor > ctx().store().Get(anahtar)) {
-    ctx().store().Set(anahtar, skor);
+  if (skor > ctx().store.Get(anahtar)) {
+    ctx().store.Set(anahtar, skor);
     LevelAc();
   }
 }
 
 void SoruKontrol::LevelAc() {
   int puanlar[rules::kLevelCount];
-  for (int n = 1; n <= rules::kLevelCount; ++n) puanlar[n - 1] = ctx().store().Get(kayit::SkorAnahtari(n));
+  for (int n = 1; n <= rules::kLevelCount; ++n) puanlar[n - 1] = ctx().store.Get(kayit::SkorAnahtari(n));
   // Independent tests: one call may store several values, the highest last.
   for (int n = 1; n < rules::kLevelCount; ++n)
-    if (puanlar[n - 1] >= rules::kUnlockScore) ctx().store().Set(kayit::kAcikLeveller, n + 1);
+    if (puanlar[n - 1] >= rules::kUnlockScore) ctx().store.Set(kayit::kAcikLeveller, n + 1);
 }
 
 void SoruKontrol::AltinKayit() {
-  ctx().store().Set(kayit::kAltin, altinSayisi);
+  ctx().store.Set(kayit::kAltin, altinSayisi);
   altinText->SetText(std::to_string(altinSayisi));
   if (basit) basit->OnAddScoreToLeaderBorad(altinSayisi);
 }

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "quiz/Survival.h"
 
-#include "platform/Engine.h"
+#include "platform/Context.h"
+#include "platform/Object.h"
 #include "services/Gecis.h"
 
 Survival::Survival() = default;
@@ -10,7 +11,7 @@ void Survival::Start() {
   if (!BankaKur()) {
     // No language: nothing to ask, so the run is over before it starts.
     Bitir();
-    ctx().scenes().Load(sahne::kDilSecimi);
+    ctx().scenes.Load(sahne::kDilSecimi);
     return;
   }
   SoruGetir();
@@ -19,7 +20,7 @@ void Survival::Start() {
 
 void Survival::Update() {
   if (bitti_) return;
-  zaman -= ctx().deltaTime();
+  zaman -= ctx().world.deltaTime();
   if (zaman <= 0.f) {
     zaman = 0.f;
     BittiPanel->SetActive(true);
@@ -43,7 +44,7 @@ void Survival::SoruGetir() {
   SoruGoster(RastgeleSoru());
 }
 
-int Survival::RastgeleSoru() { return ctx().random().Range(0, rules::kSurvivalDraws); }
+int Survival::RastgeleSoru() { return ctx().random.Range(0, rules::kSurvivalDraws); }
 
 void Survival::ButonlarıAcKapat(Gate acKapa) { oyunAktif = acKapa == Gate::Open; }
 

@@ -11,7 +11,7 @@ void AnaMenuSahnesi(pf::Engine& e, Varliklar& v) {
   ortak::Temel(e, v);
   auto& kok = ortak::Kok(e, "AnaMenu");
   auto& menu = ortak::Menu(e, v, kok);
-  KeyControls& keys = ortak::UstCubuk(kok, menu, v, false);
+  KeyControls& keys = ortak::UstCubuk(e, kok, menu, v, false);
   // The balance where the player decides what to do with it.
   ortak::GoldBox(kok, v).object().Add<AltinEtiketi>();
 

@@ -11,7 +11,7 @@ void DilSecimiSahnesi(pf::Engine& e, Varliklar& v) {
   auto& kok = ortak::Kok(e, "DilSecimi");
   auto& menu = ortak::Menu(e, v, kok);
   menu.ilkAcilisYonlendirmesi = false;
-  ortak::UstCubuk(kok, menu, v, false);
+  ortak::UstCubuk(e, kok, menu, v, false);
 
   // Before a pick the title speaks all four languages at once.
   ortak::Yazi(kok, "Baslik", {90, 260, 900, 380}, 70,

@@ -184,7 +184,7 @@ void LevelOyunuSahnesi(pf::Engine& e, Varliklar& v) {
   ortak::Temel(e, v);
   auto& kok = ortak::Kok(e, "LevelOyunu");
   auto& menu = ortak::Menu(e, v, kok);
-  KeyControls& keys = ortak::UstCubuk(kok, menu, v, true);
+  KeyControls& keys = ortak::UstCubuk(e, kok, menu, v, true);
   Announcer& speaker = ortak::Speaker(kok);
   SoruKontrol& sk = Controller(kok, v);
   GoldBox(kok, sk, v);

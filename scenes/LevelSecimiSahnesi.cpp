@@ -31,7 +31,7 @@ void LevelSecimiSahnesi(pf::Engine& e, Varliklar& v) {
   ortak::Temel(e, v);
   auto& kok = ortak::Kok(e, "LevelSecimi");
   auto& menu = ortak::Menu(e, v, kok);
-  ortak::UstCubuk(kok, menu, v, true);
+  ortak::UstCubuk(e, kok, menu, v, true);
   ortak::Yazi(kok, "Baslik", {190, 60, 700, 150}, 90, {"Seviyeler", "Levels", "Niveles", "Niveaux"});
 
   auto& lk = kok.AddChild("LevelKontrol").Add<LevelKontrol>();

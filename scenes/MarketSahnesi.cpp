@@ -14,7 +14,7 @@ void MarketSahnesi(pf::Engine& e, Varliklar& v) {
   ortak::Temel(e, v);
   auto& kok = ortak::Kok(e, "Market");
   auto& menu = ortak::Menu(e, v, kok);
-  ortak::UstCubuk(kok, menu, v, true);
+  ortak::UstCubuk(e, kok, menu, v, true);
   ortak::Yazi(kok, "Baslik", {190, 60, 700, 150}, 90, {"Market", "Market", "Tienda", "Boutique"});
 
   auto& kart = kok.AddChild("Kasa", {140, 360, 800, 420});

@@ -2,6 +2,7 @@
 #include "scenes/Ortak.h"
 
 #include "platform/AudioSource.h"
+#include "platform/Camera.h"
 #include "platform/Image.h"
 #include "platform/LabelGroup.h"
 #include "quiz/CevapBtn.h"
@@ -199,7 +200,7 @@ pf::Object& UstKutu(pf::Object& kok, const char* ad) {
   return kutu;
 }
 
-KeyControls& UstCubuk(pf::Object& root, MenuKontrol& menu, Varliklar& v, bool ev) {
+KeyControls& UstCubuk(pf::Engine& e, pf::Object& root, MenuKontrol& menu, Varliklar& v, bool ev) {
   auto& keys = root.AddChild("Tuslar").Add<KeyControls>();
   if (ev) {
     auto& home = root.AddChild("Menü", {40, 60, 150, 150});
@@ -227,7 +228,7 @@ KeyControls& UstCubuk(pf::Object& root, MenuKontrol& menu, Varliklar& v, bool ev
   mb.Mute->AddChild("Cizgi", {20, 68, 110, 14}).Add<pf::Image>(renk::kYanlis, nullptr, 7).raycastTarget = false;
   // The face matches the sound as it is now, so a muted player never sees
   // the "sound on" face on the next screen.
-  bool sessiz = root.engine().audio().ListenerVolume() <= 0.f;
+  bool sessiz = e.audio().ListenerVolume() <= 0.f;
   mb.Volume->SetActive(!sessiz);
   mb.Mute->SetActive(sessiz);
   // Whichever face is up, under a panel or an advert too.

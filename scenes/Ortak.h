@@ -41,7 +41,7 @@ void CevapDugmeleri(pf::Object& parent, QuizRun& run, Varliklar& v, float top, f
                     KeyControls& keys, Announcer& speaker);
 // Home button on the left (when asked) and the sound switch on the right,
 // which the M key switches too; returns the scene's keys for more bindings.
-KeyControls& UstCubuk(pf::Object& root, MenuKontrol& menu, Varliklar& v, bool ev);
+KeyControls& UstCubuk(pf::Engine& e, pf::Object& root, MenuKontrol& menu, Varliklar& v, bool ev);
 // What the scene tells a screen reader as it happens.
 Announcer& Speaker(pf::Object& root);
 // A hidden message box that goes by itself (see Notice).

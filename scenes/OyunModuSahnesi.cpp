@@ -8,7 +8,7 @@ void OyunModuSahnesi(pf::Engine& e, Varliklar& v) {
   ortak::Temel(e, v);
   auto& kok = ortak::Kok(e, "OyunModu");
   auto& menu = ortak::Menu(e, v, kok);
-  ortak::UstCubuk(kok, menu, v, true);
+  ortak::UstCubuk(e, kok, menu, v, true);
   ortak::Yazi(kok, "Baslik", {90, 300, 900, 160}, 100, {"Oyun modu", "Game mode", "Modo de juego", "Mode de jeu"});
 
   ortak::Dugme(kok, "Leveller", {170, 620, 740, 260}, v.anaButon, {"Seviyeler", "Levels", "Niveles", "Niveaux"}, 96)

@@ -30,7 +30,7 @@ void SurvivalSahnesi(pf::Engine& e, Varliklar& v) {
   ortak::Temel(e, v);
   auto& kok = ortak::Kok(e, "Survival");
   auto& menu = ortak::Menu(e, v, kok);
-  KeyControls& keys = ortak::UstCubuk(kok, menu, v, true);
+  KeyControls& keys = ortak::UstCubuk(e, kok, menu, v, true);
   Announcer& speaker = ortak::Speaker(kok);
 
   auto& servis = kok.AddChild("Servisler");

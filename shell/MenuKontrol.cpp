@@ -1,22 +1,23 @@
 // SPDX-License-Identifier: MIT
 #include "shell/MenuKontrol.h"
 
-#include "platform/Engine.h"
+#include "platform/Context.h"
+#include "platform/Object.h"
 #include "rules/Rules.h"
 
 void MenuKontrol::Start() {
   if (!ilkAcilisYonlendirmesi) return;
-  auto& store = ctx().store();
+  auto& store = ctx().store;
   if (store.Get(kayit::kDil) > 0) return;
   // The welcome gold is for a new player only: a record that lost its
   // language (a bad value, a hand edit) keeps the balance it has.
   if (!store.Find(kayit::kAltin)) store.Set(kayit::kAltin, rules::kWelcomeGold);
-  ctx().scenes().Load(sahne::kDilSecimi);
+  ctx().scenes.Load(sahne::kDilSecimi);
 }
 
 void MenuKontrol::Update() {
-  if (!ctx().BackKeyDown()) return;
-  auto& scenes = ctx().scenes();
+  if (!ctx().world.BackKeyDown()) return;
+  auto& scenes = ctx().scenes;
   // Every test reads the active scene anew; the load happens after the frame,
   // so they all see the same number and the last request wins.
   if (scenes.Active() != sahne::kAnaMenu) scenes.Load(scenes.Active() - 1);
@@ -26,7 +27,7 @@ void MenuKontrol::Update() {
 }
 
 void MenuKontrol::Yukle(int sahne) {
-  ctx().scenes().Load(sahne);
+  ctx().scenes.Load(sahne);
   Ses();
 }
 
@@ -37,22 +38,22 @@ void MenuKontrol::Ses() {
 void MenuKontrol::Menü() { Yukle(sahne::kAnaMenu); }
 void MenuKontrol::OyunModu() { Yukle(sahne::kOyunModu); }
 void MenuKontrol::Leveller() { Yukle(sahne::kLevelSecimi); }
-void MenuKontrol::Tekrar() { Yukle(ctx().scenes().Active()); }
+void MenuKontrol::Tekrar() { Yukle(ctx().scenes.Active()); }
 void MenuKontrol::Survival() { Yukle(sahne::kSurvival); }
 void MenuKontrol::Market() { Yukle(sahne::kMarket); }
 void MenuKontrol::Diller() { Yukle(sahne::kDilSecimi); }
 
 void MenuKontrol::LevelYukle(int level) {
-  ctx().store().Set(kayit::kLevel, level);
+  ctx().store.Set(kayit::kLevel, level);
   Yukle(sahne::kLevelOyunu);
 }
 
 void MenuKontrol::MoreGames() {
-  ctx().app().OpenLink(moreGamesLink);
+  ctx().app.OpenLink(moreGamesLink);
   Ses();
 }
 
 void MenuKontrol::Quit() {
-  ctx().app().Quit();
+  ctx().app.Quit();
   Ses();
 }

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "shell/Notice.h"
 
-#include "platform/Engine.h"
+#include "platform/Context.h"
+#include "platform/Object.h"
 #include "rules/Rules.h"
 
 void Notice::Show(const Metin& message) {
-  if (text) text->SetText(message.In(ctx().store().Get(kayit::kDil)));
+  if (text) text->SetText(message.In(ctx().store.Get(kayit::kDil)));
   object().SetActive(true);
   ++pendingHides_;
   Invoke(hide_, seconds);

@@ -3,7 +3,8 @@
 
 #include <cmath>
 
-#include "platform/Engine.h"
+#include "platform/Context.h"
+#include "platform/Object.h"
 
 void Suzulme::Start() {
   for (std::size_t i = 0; i < object().childCount(); ++i) {
@@ -14,11 +15,11 @@ void Suzulme::Start() {
 }
 
 void Suzulme::Update() {
-  t_ += ctx().deltaTime();
+  t_ += ctx().world.deltaTime();
   for (std::size_t i = 0; i < object().childCount() && i < parcalar_.size(); ++i) {
     auto* c = object().Child(i);
     auto& p = parcalar_[i];
-    c->rect.y -= p.hiz * ctx().deltaTime();
+    c->rect.y -= p.hiz * ctx().world.deltaTime();
     if (c->rect.y + c->rect.h < 0) c->rect.y = pf::kCanvasH;
     c->rect.x = p.x + p.genlik * float(std::sin(t_ * 0.5 + p.faz));
   }

@@ -82,7 +82,7 @@ struct Counter : pf::Component {
   Counter() {
     Operation("Fire", [this] { ++fired; });
   }
-  void Update() override { elapsed += ctx().deltaTime(); }
+  void Update() override { elapsed += ctx().world.deltaTime(); }
   int fired = 0;
   float elapsed = 0;
 };
@@ -127,8 +127,8 @@ TEST_F(KeyDriver, KeysTapsAndFocusArriveAsTheBackEndsDeliverThem) {
     bool* back;
     void Update() override {
       for (pf::Key k : {pf::Key::Num1, pf::Key::D, pf::Key::Enter, pf::Key::Space, pf::Key::M})
-        if (ctx().KeyDown(k)) seen->push_back(k);
-      if (ctx().BackKeyDown()) *back = true;
+        if (ctx().world.KeyDown(k)) seen->push_back(k);
+      if (ctx().world.BackKeyDown()) *back = true;
     }
   };
   engine.scenes().Register(0, [&](pf::Engine& e) {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "common/MotorDuzenegi.h"
-#include "platform/AudioSource.h"
+#include "platform/Camera.h"
 #include "platform/Letterbox.h"
 
 namespace {

@@ -3,6 +3,7 @@
 
 #include "common/OyunDuzenegi.h"
 #include "platform/AudioSource.h"
+#include "platform/Camera.h"
 #include "platform/Letterbox.h"
 #include "shell/DontDestroy.h"
 
