@@ -35,6 +35,7 @@ Game::Game(GameDef def)
       kept_(Kept(def_)),
       guard_(*kept_, def_.report),
       engine_(EngineDefOf(def_, headless_ ? *headless_ : *def_.backend, guard_)) {
+  guard_.onSet = [this](std::string_view key) { player_.RecordChanged(key); };
   def_.report.Attach(&engine_.log());
   InstallOnline();
   if (headless_)
@@ -76,7 +77,7 @@ Game::~Game() {
   def_.report.Attach(nullptr);
 }
 
-void Game::Start() { SahneleriKaydet(engine_, assets()); }
+void Game::Start() { SahneleriKaydet(Kit{engine_, assets(), player_}); }
 
 Varliklar& Game::assets() {
   if (def_.assets) return *def_.assets;

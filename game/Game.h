@@ -13,6 +13,7 @@
 #include "platform/sim/Overlay.h"
 #include "platform/sim/SimAds.h"
 #include "platform/sim/SimGameServices.h"
+#include "progress/Player.h"
 #include "progress/RecordGuard.h"
 #include "scenes/Varliklar.h"
 
@@ -68,6 +69,8 @@ class Game {
   pf::Engine& engine() { return engine_; }
   // The record as the game reads it, range-checked.
   pf::Store& record() { return guard_; }
+  // What the record means; the one owner of every key.
+  Player& player() { return player_; }
   // The record as it is kept, unchecked.
   pf::Store& kept() { return *kept_; }
   // On the virtual clock or a driven window it drives the game; otherwise
@@ -92,6 +95,7 @@ class Game {
   std::unique_ptr<pf::HeadlessBackend> headless_;
   std::unique_ptr<pf::Store> kept_;
   RecordGuard guard_;
+  Player player_{guard_};
   pf::Engine engine_;
   std::unique_ptr<pf::OverlayHost> host_;
   std::unique_ptr<pf::ScoreTable> scores_;

@@ -53,7 +53,6 @@ struct Online {
 // here, because the game's own model of it owns every key.
 struct Context {
   World& world;
-  Store& store;
   SceneManager& scenes;
   DebugLog& log;
   Random& random;

@@ -157,7 +157,7 @@ class Engine : public World, private Host {
   DrawList draw_;
   std::unique_ptr<MainThreadAds> ads_;
   Online online_;
-  const Context context_{*this, *store_, scenes_, log_, random_, audio_, app_, online_};
+  const Context context_{*this, scenes_, log_, random_, audio_, app_, online_};
   struct Hook {
     std::uint64_t id;
     std::function<void(double)> fn;

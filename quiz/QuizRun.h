@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Button.h"
+#include "platform/Image.h"
 #include "platform/Label.h"
 #include "quiz/BankaDizisi.h"
 #include "quiz/HangiBtn.h"
@@ -24,13 +25,25 @@ inline constexpr std::string_view kRightMarkName = "Dogru";
 inline constexpr std::string_view kWrongMarkName = "Yanlis";
 inline std::string_view Mark(Feedback f) { return f == Feedback::Correct ? kRightMark : kWrongMark; }
 
+class Player;
+
+// The parts of one answer button, as the scene made them.
+struct AnswerButton {
+  pf::Button* button = nullptr;
+  pf::Image* image = nullptr;
+  pf::Label* label = nullptr;   // the option's text
+  pf::Object* right = nullptr;  // the marks beside the feedback colour
+  pf::Object* wrong = nullptr;
+};
+
 // What both quiz modes share: the bank of the stored language, the question
 // label, the four answer buttons and the look of the feedback on them. Each
 // mode adds only its own rules of drawing, judging and finishing.
 class QuizRun : public pf::Component {
  public:
   // Wired in the scene.
-  std::vector<pf::Button*> cevapButonlari;  // position i shows letter i
+  Player* player = nullptr;
+  std::vector<AnswerButton> cevapButonlari;  // position i shows letter i
   pf::Label* soruText = nullptr;
   pf::Color dogruRenk, yanlisRenk, normalRenk;
   const pf::Sprite* butonBg = nullptr;
@@ -61,9 +74,8 @@ class QuizRun : public pf::Component {
   std::string_view DogruHarf() const;
   // The text of one option of the question on screen, as its button shows it.
   std::string Secenek(HangiBtn cevap) const;
-  static pf::Label& Etiket(pf::Button& b);
   // Shows the mark of `f` on the button and hides the other; none for idle.
-  static void ShowMark(pf::Button& b, const Feedback* f);
+  static void ShowMark(const AnswerButton& b, const Feedback* f);
 
  private:
   const BankaDizisi* sorular = nullptr;

@@ -13,11 +13,11 @@ void SoruKontrol::Efektler(Feedback dy, HangiBtn cevap) {
 }
 
 void SoruKontrol::Progress(Feedback dy) {
-  pf::Object* hucre = progressObje->Child(std::size_t(kacSoruSorduk));
-  if (!hucre) return;
-  auto* img = hucre->Get<pf::Image>();
-  img->sprite = nullptr;
-  img->color = Renk(dy);
-  if (pf::Object* isaret = hucre->Find("Isaret"))
-    if (auto* l = isaret->Get<pf::Label>()) l->SetText(std::string(Mark(dy)));
+  if (kacSoruSorduk < 1 || kacSoruSorduk > int(progressHucreleri.size())) return;
+  const ProgressCell& hucre = progressHucreleri[std::size_t(kacSoruSorduk - 1)];
+  if (hucre.image) {
+    hucre.image->sprite = nullptr;
+    hucre.image->color = Renk(dy);
+  }
+  if (hucre.mark) hucre.mark->SetText(std::string(Mark(dy)));
 }

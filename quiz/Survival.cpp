@@ -69,7 +69,7 @@ void Survival::CevapKontrol(HangiBtn cevap) {
 }
 
 void Survival::Efektler(Feedback dy, HangiBtn cevap) {
-  if (dy == Feedback::Correct && _ses) _ses->Play();
+  if (dy == Feedback::Correct && rightChime) rightChime->Play();
   Boya(cevap, dy);
   if (dy == Feedback::Correct) {
     Invoke(nextQuestion_, rules::kPanelDelay);

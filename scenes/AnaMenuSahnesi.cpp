@@ -1,31 +1,31 @@
 // SPDX-License-Identifier: MIT
 #include "platform/Image.h"
-#include "progress/AltinEtiketi.h"
 #include "scenes/Ortak.h"
 #include "scenes/Sahneler.h"
 #include "services/Basit.h"
 #include "shell/KeyControls.h"
 #include "shell/MenuKontrol.h"
 
-void AnaMenuSahnesi(pf::Engine& e, Varliklar& v) {
-  ortak::Temel(e, v);
-  auto& kok = ortak::Kok(e, "AnaMenu");
-  auto& menu = ortak::Menu(e, v, kok);
-  KeyControls& keys = ortak::UstCubuk(e, kok, menu, v, false);
+void AnaMenuSahnesi(const Kit& k) {
+  Varliklar& v = k.assets;
+  ScreenParts ekran = ortak::Ekran(k, "AnaMenu", false);
+  auto& kok = ekran.root;
+  auto& menu = ekran.menu;
+  KeyControls& keys = ekran.keys;
   // The balance where the player decides what to do with it.
-  ortak::GoldBox(kok, v).object().Add<AltinEtiketi>();
+  ortak::GoldBox(k, kok);
 
   auto& logo = kok.AddChild("Logo", {140, 270, 800, 300});
   logo.Add<pf::Image>(pf::Color{1, 1, 1, 0.08f}, nullptr, 60).raycastTarget = false;
   logo.AddChild("Baslik", {0, 20, 800, 180}).Add<pf::Label>("Pop Quiz", 150.f, renk::kAltin);
   ortak::Yazi(
-      logo, "AltBaslik", {0, 190, 800, 90}, 50,
+      k, logo, "AltBaslik", {0, 190, 800, 90}, 50,
       {"Film ve müzik bilgi yarışması", "Film and music trivia", "Trivia de cine y música", "Quiz cinéma et musique"},
       renk::kSoluk);
 
   struct Satir {
     const char* ad;
-    Metin metin;
+    Text metin;
     void (MenuKontrol::*komut)();
     const pf::Sprite* resim;
   };
@@ -42,12 +42,15 @@ void AnaMenuSahnesi(pf::Engine& e, Varliklar& v) {
   // Without Quit the rows close up and the block is centred where the full
   // menu stood, so no hole is left where the button would be.
   float y = 650;
-  if (!e.app().canQuit) y += (150.f + 36.f) / 2;
+  if (!k.engine.app().canQuit) y += (150.f + 36.f) / 2;
+  pf::Object* play = nullptr;
   for (auto& s : satirlar) {
-    if (s.komut == &MenuKontrol::Quit && !e.app().canQuit) continue;
+    if (s.komut == &MenuKontrol::Quit && !k.engine.app().canQuit) continue;
     float h = s.resim == &v.anaButon ? 200.f : 150.f;
-    ortak::Dugme(kok, s.ad, {170, y, 740, h}, *s.resim, s.metin, s.resim == &v.anaButon ? 88.f : 62.f)
-        .bind(menu, s.komut);
+    ButtonParts b =
+        ortak::Dugme(k, kok, s.ad, {170, y, 740, h}, *s.resim, s.metin, s.resim == &v.anaButon ? 88.f : 62.f);
+    b.button.bind(menu, s.komut);
+    if (s.komut == &MenuKontrol::OyunModu) play = &b.object;
     y += h + 36;
   }
 
@@ -55,14 +58,14 @@ void AnaMenuSahnesi(pf::Engine& e, Varliklar& v) {
   auto& basit = kok.AddChild("Basit").Add<Basit>();
   // Two halves of one width, their names given the whole of it: neither may
   // shrink below the other.
-  auto& lider = ortak::Dugme(kok, "Leaderboard", {170, y, 360, 150}, v.ikinciButon,
-                             {"Liderlik tablosu", "Leaderboard", "Clasificación", "Classement"}, 50);
-  lider.bind(basit, &Basit::OnShowLeaderBoard);
-  auto& cikis = ortak::Dugme(kok, "LogOut", {550, y, 360, 150}, v.kilitli,
-                             {"Çıkış yap", "Sign out", "Cerrar sesión", "Déconnexion"}, 50);
-  cikis.bind(basit, &Basit::OnLogOut);
-  for (pf::Button* b : {&lider, &cikis}) b->object().Find("Yazi")->rect = {12, 8, 336, 134};
+  ButtonParts lider = ortak::Dugme(k, kok, "Leaderboard", {170, y, 360, 150}, v.ikinciButon,
+                                   {"Liderlik tablosu", "Leaderboard", "Clasificación", "Classement"}, 50);
+  lider.button.bind(basit, &Basit::OnShowLeaderBoard);
+  ButtonParts cikis = ortak::Dugme(k, kok, "LogOut", {550, y, 360, 150}, v.kilitli,
+                                   {"Çıkış yap", "Sign out", "Cerrar sesión", "Déconnexion"}, 50);
+  cikis.button.bind(basit, &Basit::OnLogOut);
+  for (ButtonParts* b : {&lider, &cikis}) b->label.object().rect = {12, 8, 336, 134};
 
   // Enter or Space plays, as the largest button invites.
-  for (pf::Key k : {pf::Key::Enter, pf::Key::Space}) keys.Press(k, {kok.Find("OyunModu")});
+  for (pf::Key key : {pf::Key::Enter, pf::Key::Space}) keys.Press(key, {play});
 }

@@ -6,21 +6,22 @@
 #include "shell/Diller.h"
 #include "shell/MenuKontrol.h"
 
-void DilSecimiSahnesi(pf::Engine& e, Varliklar& v) {
-  ortak::Temel(e, v);
-  auto& kok = ortak::Kok(e, "DilSecimi");
-  auto& menu = ortak::Menu(e, v, kok);
+void DilSecimiSahnesi(const Kit& k) {
+  Varliklar& v = k.assets;
+  ScreenParts ekran = ortak::Ekran(k, "DilSecimi", false);
+  auto& kok = ekran.root;
+  auto& menu = ekran.menu;
   menu.ilkAcilisYonlendirmesi = false;
-  ortak::UstCubuk(e, kok, menu, v, false);
 
   // Before a pick the title speaks all four languages at once.
-  ortak::Yazi(kok, "Baslik", {90, 260, 900, 380}, 70,
-              {"Dil seçin", "Choose a language", "Elige un idioma", "Choisissez une langue"});
-  kok.Find("Baslik")->Get<pf::Label>()->SetText("Dil seçin\nChoose a language\nElige un idioma\nChoisissez une langue");
+  ortak::Yazi(k, kok, "Baslik", {90, 260, 900, 380}, 70,
+              {"Dil seçin", "Choose a language", "Elige un idioma", "Choisissez une langue"})
+      .SetText("Dil seçin\nChoose a language\nElige un idioma\nChoisissez une langue");
 
   auto& d = kok.AddChild("Diller");
   auto& tik = d.Add<pf::AudioSource>(&v.ses.tik);
   auto& diller = d.Add<Diller>();
+  diller.player = &k.player;
   diller._ses = &tik;
   const struct {
     const char* ad;
@@ -32,8 +33,8 @@ void DilSecimiSahnesi(pf::Engine& e, Varliklar& v) {
                     {"FR", "Français", rules::kFrench}};
   float y = 760;
   for (auto& s : secenekler) {
-    ortak::Dugme(kok, s.ad, {190, y, 700, 180}, v.anaButon, {s.yazi, s.yazi, s.yazi, s.yazi}, 80)
-        .bind(diller, &Diller::DilSec, s.kod);
+    ortak::Dugme(k, kok, s.ad, {190, y, 700, 180}, v.anaButon, {s.yazi, s.yazi, s.yazi, s.yazi}, 80)
+        .button.bind(diller, &Diller::DilSec, s.kod);
     y += 220;
   }
 }

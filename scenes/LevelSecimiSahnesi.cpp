@@ -16,7 +16,7 @@ namespace {
 
 // Why a level is locked, in words a player can act on. Turkish puts the
 // locative after the number as the number is read: 1’de, 3’te, 6’da.
-Metin LockHint(int previous) {
+Text LockHint(int previous) {
   static const char* const kBulunma[] = {"", "de", "de", "te", "te", "te", "da", "de", "de"};
   const std::string ek = previous >= 1 && previous <= 8 ? kBulunma[previous] : "de";
   return WithNumbers(
@@ -27,14 +27,15 @@ Metin LockHint(int previous) {
 
 }  // namespace
 
-void LevelSecimiSahnesi(pf::Engine& e, Varliklar& v) {
-  ortak::Temel(e, v);
-  auto& kok = ortak::Kok(e, "LevelSecimi");
-  auto& menu = ortak::Menu(e, v, kok);
-  ortak::UstCubuk(e, kok, menu, v, true);
-  ortak::Yazi(kok, "Baslik", {190, 60, 700, 150}, 90, {"Seviyeler", "Levels", "Niveles", "Niveaux"});
+void LevelSecimiSahnesi(const Kit& k) {
+  Varliklar& v = k.assets;
+  ScreenParts ekran = ortak::Ekran(k, "LevelSecimi", true);
+  auto& kok = ekran.root;
+  auto& menu = ekran.menu;
+  ortak::Yazi(k, kok, "Baslik", {190, 60, 700, 150}, 90, {"Seviyeler", "Levels", "Niveles", "Niveaux"});
 
   auto& lk = kok.AddChild("LevelKontrol").Add<LevelKontrol>();
+  lk.player = &k.player;
   Announcer& speaker = ortak::Speaker(kok);
   std::vector<pf::Object*> kilitler;
   for (int i = 0; i < rules::kLevelCount; ++i) {
@@ -46,17 +47,17 @@ void LevelSecimiSahnesi(pf::Engine& e, Varliklar& v) {
     b.bind(menu, &MenuKontrol::LevelYukle, i + 1);
     b.interactable = false;
 
-    // Child 0, the open face: title, star, best score (child 2).
+    // The open face: title, star, best score.
     auto& acik = o.AddChild("Acik", {0, 0, 430, 340});
     auto& baslik = acik.AddChild("Baslik", {20, 30, 390, 110});
     baslik.Add<pf::Label>("Level " + n, 72.f);
-    baslik.Add<UILang>("Seviye " + n, "Level " + n, "Nivel " + n, "Niveau " + n);
+    baslik.Add<UILang>("Seviye " + n, "Level " + n, "Nivel " + n, "Niveau " + n).player = &k.player;
     acik.AddChild("Yildiz", {175, 150, 80, 80}).Add<pf::Image>(renk::kAltin, &v.altin).raycastTarget = false;
-    acik.AddChild("Puan", {20, 240, 390, 80}).Add<pf::Label>("", 60.f, renk::kAltin);
+    auto& puan = acik.AddChild("Puan", {20, 240, 390, 80}).Add<pf::Label>("", 60.f, renk::kAltin);
     acik.SetActive(false);
 
-    // Child 1, the locked face: a padlock drawn from two shapes, the
-    // level's number beside it; a press says what opens it.
+    // The locked face: a padlock drawn from two shapes, the level's number
+    // beside it; a press says what opens it.
     auto& kilit = o.AddChild("Kilitli", {0, 0, 430, 340});
     kilit.Add<pf::Image>(renk::kBeyaz, &v.kilitli);
     kilit.AddChild("Halka", {95, 60, 110, 130}).Add<pf::Image>(pf::Color{1, 1, 1, 0.55f}, &v.halka).raycastTarget =
@@ -64,13 +65,15 @@ void LevelSecimiSahnesi(pf::Engine& e, Varliklar& v) {
     kilit.AddChild("Govde", {70, 140, 160, 130}).Add<pf::Image>(pf::Color{1, 1, 1, 0.55f}, nullptr, 22).raycastTarget =
         false;
     kilit.AddChild("Numara", {250, 70, 140, 200}).Add<pf::Label>(n, 130.f, renk::kBeyaz);
-    kilit.Add<SpokenName>(WithNumbers(
-        {"Seviye {}, kilitli", "Level {}, locked", "Nivel {}, bloqueado", "Niveau {}, verrouillé"}, {i + 1}));
+    kilit
+        .Add<SpokenName>(WithNumbers(
+            {"Seviye {}, kilitli", "Level {}, locked", "Nivel {}, bloqueado", "Niveau {}, verrouillé"}, {i + 1}))
+        .player = &k.player;
     kilitler.push_back(&kilit);
-    lk.levelButonlari.push_back(&b);
+    lk.levelButonlari.push_back({&b, &acik, &puan, &kilit});
   }
 
-  Notice& notice = ortak::NoticeBox(kok, "Bildirim", {90, 1730, 900, 170});
+  Notice& notice = ortak::NoticeBox(k, kok, "Bildirim", {90, 1730, 900, 170});
   speaker.Watch(notice.object());
   for (std::size_t i = 0; i < kilitler.size(); ++i)
     kilitler[i]->Add<pf::Button>().bind(notice, &Notice::Show, LockHint(int(i)));

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/AudioSource.h"
 #include "platform/Image.h"
-#include "progress/AltinEtiketi.h"
+#include "progress/GoldLabel.h"
 #include "rules/Rules.h"
 #include "scenes/Ortak.h"
 #include "scenes/Sahneler.h"
@@ -10,36 +10,37 @@
 #include "shell/MenuKontrol.h"
 #include "shell/Notice.h"
 
-void MarketSahnesi(pf::Engine& e, Varliklar& v) {
-  ortak::Temel(e, v);
-  auto& kok = ortak::Kok(e, "Market");
-  auto& menu = ortak::Menu(e, v, kok);
-  ortak::UstCubuk(e, kok, menu, v, true);
-  ortak::Yazi(kok, "Baslik", {190, 60, 700, 150}, 90, {"Market", "Market", "Tienda", "Boutique"});
+void MarketSahnesi(const Kit& k) {
+  Varliklar& v = k.assets;
+  ScreenParts ekran = ortak::Ekran(k, "Market", true);
+  auto& kok = ekran.root;
+  ortak::Yazi(k, kok, "Baslik", {190, 60, 700, 150}, 90, {"Market", "Market", "Tienda", "Boutique"});
 
   auto& kart = kok.AddChild("Kasa", {140, 360, 800, 420});
   kart.Add<pf::Image>(renk::kBeyaz, &v.panel);
-  ortak::Yazi(kart, "AltinBaslik", {0, 30, 800, 90}, 56, {"Altının", "Your gold", "Tu oro", "Ton or"}, renk::kSoluk);
+  ortak::Yazi(k, kart, "AltinBaslik", {0, 30, 800, 90}, 56, {"Altının", "Your gold", "Tu oro", "Ton or"}, renk::kSoluk);
   kart.AddChild("Sikke", {170, 170, 160, 160}).Add<pf::Image>(renk::kBeyaz, &v.altin).raycastTarget = false;
   auto& altin = kart.AddChild("Altin", {350, 150, 400, 200});
-  altin.Add<pf::Label>("0", 130.f, renk::kAltin, pf::Label::Align::Left);
-  altin.Add<AltinEtiketi>();
+  auto& gold = altin.Add<GoldLabel>();
+  gold.player = &k.player;
+  gold.label = &altin.Add<pf::Label>("0", 130.f, renk::kAltin, pf::Label::Align::Left);
 
   auto& servis = kok.AddChild("Servisler");
   auto& odullu = servis.Add<Odullu>();
+  odullu.player = &k.player;
   odullu._ses = &servis.Add<pf::AudioSource>(&v.ses.tik);
-  auto& reklam = ortak::Dugme(kok, "Reklam", {170, 1180, 740, 220}, v.anaButon,
-                              WithNumbers({"Reklam izle: +{} altın", "Watch an advert: +{} gold",
-                                           "Mira un anuncio: +{} de oro", "Regarde une pub\u202f: +{} or"},
-                                          {rules::kAdvertReward}),
-                              64);
-  reklam.bind(odullu, &Odullu::ReklamGoster);
-  Notice& notice = ortak::NoticeBox(kok, "Bildirim", {140, 1440, 800, 170});
+  ButtonParts reklam = ortak::Dugme(k, kok, "Reklam", {170, 1180, 740, 220}, v.anaButon,
+                                    WithNumbers({"Reklam izle: +{} altın", "Watch an advert: +{} gold",
+                                                 "Mira un anuncio: +{} de oro", "Regarde une pub\u202f: +{} or"},
+                                                {rules::kAdvertReward}),
+                                    64);
+  reklam.button.bind(odullu, &Odullu::ReklamGoster);
+  Notice& notice = ortak::NoticeBox(k, kok, "Bildirim", {140, 1440, 800, 170});
   ortak::AdvertNotices(odullu, notice);
   ortak::Speaker(kok).Watch(notice.object());
 
   ortak::Yazi(
-      kok, "Ipucu", {120, 860, 840, 220}, 48,
+      k, kok, "Ipucu", {120, 860, 840, 220}, 48,
       WithNumbers({"Jokerler altınla alınır: pas {}, yarı yarıya {}.", "Jokers cost gold: skip {}, fifty-fifty {}.",
                    "Los comodines cuestan oro: saltar {}, cincuenta por ciento {}.",
                    "Les jokers coûtent de l’or\u202f: passer {}, cinquante-cinquante {}."},

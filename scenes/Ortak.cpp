@@ -5,6 +5,8 @@
 #include "platform/Camera.h"
 #include "platform/Image.h"
 #include "platform/LabelGroup.h"
+#include "progress/GoldLabel.h"
+#include "progress/Player.h"
 #include "quiz/CevapBtn.h"
 #include "quiz/QuizRun.h"
 #include "services/Odullu.h"
@@ -22,26 +24,26 @@
 
 namespace ortak {
 
-pf::Object& Kok(pf::Engine& e, const char* name) {
-  auto& kok = e.CreateRoot(name, {0, 0, pf::kCanvasW, pf::kCanvasH});
+pf::Object& Kok(const Kit& k, const char* name) {
+  auto& kok = k.engine.CreateRoot(name, {0, 0, pf::kCanvasW, pf::kCanvasH});
   kok.sceneRoot = true;
   return kok;
 }
 
-pf::Label& Yazi(pf::Object& parent, const char* name, pf::Rect r, float size, const Metin& m, pf::Color c) {
+pf::Label& Yazi(const Kit& k, pf::Object& parent, const char* name, pf::Rect r, float size, const Text& m,
+                pf::Color c) {
   auto& o = parent.AddChild(name, r);
   auto& l = o.Add<pf::Label>(m.en, size, c);
-  o.Add<UILang>(m.tr, m.en, m.es, m.fr);
+  o.Add<UILang>(m.tr, m.en, m.es, m.fr).player = &k.player;
   return l;
 }
 
-pf::Button& Dugme(pf::Object& parent, const char* name, pf::Rect r, const pf::Sprite& sprite, const Metin& m,
-                  float size) {
+ButtonParts Dugme(const Kit& k, pf::Object& parent, const char* name, pf::Rect r, const pf::Sprite& sprite,
+                  const Text& m, float size) {
   auto& o = parent.AddChild(name, r);
   o.Add<pf::Image>(renk::kBeyaz, &sprite);
   auto& b = o.Add<pf::Button>();
-  Yazi(o, "Yazi", {24, 8, r.w - 48, r.h - 16}, size, m);
-  return b;
+  return {o, b, Yazi(k, o, "Yazi", {24, 8, r.w - 48, r.h - 16}, size, m)};
 }
 
 namespace {
@@ -87,51 +89,54 @@ void ArkaPlan(pf::Engine& e, Varliklar& v) {
 
 }  // namespace
 
-void Temel(pf::Engine& e, Varliklar& v) {
-  Muzik(e, v);
-  ArkaPlan(e, v);
-  auto& cam = e.CreateRoot("Main Camera");
+void Temel(const Kit& k) {
+  Muzik(k.engine, k.assets);
+  ArkaPlan(k.engine, k.assets);
+  auto& cam = k.engine.CreateRoot("Main Camera");
   cam.Add<pf::Camera>();
   cam.Add<Kamera>();
 }
 
-MenuKontrol& Menu(pf::Engine& e, Varliklar& v, pf::Object& root) {
-  (void)e;
+MenuKontrol& Menu(const Kit& k, pf::Object& root) {
   auto& o = root.AddChild("MenuKontrol");
-  auto& tik = o.Add<pf::AudioSource>(&v.ses.tik);
+  auto& tik = o.Add<pf::AudioSource>(&k.assets.ses.tik);
   auto& m = o.Add<MenuKontrol>();
+  m.player = &k.player;
   m._ses = &tik;
-  m.moreGamesLink = v.moreGamesLink;
+  m.moreGamesLink = k.assets.moreGamesLink;
   return m;
 }
 
-pf::Object& Panel(pf::Object& kok, const char* ad, Varliklar& v, const Metin& baslik, pf::Color renk) {
+PanelParts Panel(const Kit& k, pf::Object& kok, const char* ad, const Text& baslik, pf::Color renk) {
   auto& p = kok.AddChild(ad, {0, 0, pf::kCanvasW, pf::kCanvasH});
   p.Add<pf::Image>(pf::Color{0.02f, 0.02f, 0.08f, 0.72f});
   auto& kart = p.AddChild("Kart", {90, 480, 900, 900});
-  kart.Add<pf::Image>(renk::kBeyaz, &v.panel);
+  kart.Add<pf::Image>(renk::kBeyaz, &k.assets.panel);
   // Room for a title that takes two lines ("Mauvaise réponse !").
-  Yazi(kart, "Baslik", {40, 30, 820, 265}, 104, baslik, renk);
-  kart.AddChild("Skor", {40, 300, 820, 120}).Add<pf::Label>("", 84.f, renk::kBeyaz);
+  auto& title = Yazi(k, kart, "Baslik", {40, 30, 820, 265}, 104, baslik, renk);
+  auto& score = kart.AddChild("Skor", {40, 300, 820, 120}).Add<pf::Label>("", 84.f, renk::kBeyaz);
   p.SetActive(false);
-  return p;
+  return {p, kart, title, score};
 }
 
 namespace {
 
-void Mark(pf::Object& button, std::string_view name, std::string_view mark, const Metin& spoken, float height,
-          Announcer& speaker) {
+pf::Object& Mark(const Kit& k, pf::Object& button, std::string_view name, std::string_view mark, const Text& spoken,
+                 float height, Announcer& speaker) {
   auto& o = button.AddChild(std::string(name), {860, 0, 100, height});
   o.Add<pf::Label>(std::string(mark), 84.f, renk::kBeyaz);
-  o.Add<SpokenName>(spoken);
+  o.Add<SpokenName>(spoken).player = &k.player;
   o.SetActive(false);
   speaker.Watch(o);
+  return o;
 }
 
 }  // namespace
 
-void CevapDugmeleri(pf::Object& parent, QuizRun& run, Varliklar& v, float top, float step, float height,
+void CevapDugmeleri(const Kit& k, pf::Object& parent, QuizRun& run, float top, float step, float height,
                     KeyControls& keys, Announcer& speaker) {
+  const Varliklar& v = k.assets;
+  run.player = &k.player;
   run.dogruRenk = renk::kDogru;
   run.yanlisRenk = renk::kYanlis;
   run.normalRenk = renk::kNormal;
@@ -142,34 +147,44 @@ void CevapDugmeleri(pf::Object& parent, QuizRun& run, Varliklar& v, float top, f
   for (HangiBtn harf : kHangiButonlar) {
     auto& b = parent.AddChild(std::string(Letter(harf)), {60, top + float(Index(harf)) * step, 960, height});
     // Rounded like the picture, so a tinted button keeps its shape.
-    b.Add<pf::Image>(run.normalRenk, &v.butonBg, v.butonBg.radius);
-    auto& btn = b.Add<pf::Button>();
+    AnswerButton parts;
+    parts.image = &b.Add<pf::Image>(run.normalRenk, &v.butonBg, v.butonBg.radius);
+    parts.button = &b.Add<pf::Button>();
     // Even margins leave the marks room at the right without pulling the
     // option off the middle.
-    ayniBoy.labels.push_back(&b.AddChild("Yazi", {100, 10, 760, height - 20}).Add<pf::Label>("", 60.f, renk::kBeyaz));
-    Mark(b, kRightMarkName, kRightMark, {"Doğru", "Right", "Correcto", "Juste"}, height, speaker);
-    Mark(b, kWrongMarkName, kWrongMark, {"Yanlış", "Wrong", "Incorrecto", "Faux"}, height, speaker);
+    parts.label = &b.AddChild("Yazi", {100, 10, 760, height - 20}).Add<pf::Label>("", 60.f, renk::kBeyaz);
+    ayniBoy.labels.push_back(parts.label);
+    parts.right = &Mark(k, b, kRightMarkName, kRightMark, {"Doğru", "Right", "Correcto", "Juste"}, height, speaker);
+    parts.wrong = &Mark(k, b, kWrongMarkName, kWrongMark, {"Yanlış", "Wrong", "Incorrecto", "Faux"}, height, speaker);
     auto& cb = b.Add<CevapBtn>();
     cb.sk = &run;
     cb.hangiButon = harf;
-    run.cevapButonlari.push_back(&btn);
+    run.cevapButonlari.push_back(parts);
     keys.Press(rakamlar[Index(harf)], {&b});
     keys.Press(harfler[Index(harf)], {&b});
   }
 }
 
-void Price(pf::Object& button, pf::Rect r, const std::string& text, Varliklar&) {
+void Price(pf::Object& button, pf::Rect r, const std::string& text) {
   auto& f = button.AddChild("Fiyat", r);
   f.Add<pf::Image>(renk::kFiyatZemini, nullptr, r.h / 2).raycastTarget = false;
   f.Add<pf::Label>(text, 54.f, renk::kAltin);
 }
 
+ScreenParts Ekran(const Kit& k, const char* name, bool ev) {
+  Temel(k);
+  pf::Object& root = Kok(k, name);
+  MenuKontrol& menu = Menu(k, root);
+  return {root, menu, UstCubuk(k, root, menu, ev).keys};
+}
+
 Announcer& Speaker(pf::Object& root) { return root.AddChild("Duyurucu").Add<Announcer>(); }
 
-Notice& NoticeBox(pf::Object& root, const char* name, pf::Rect r) {
+Notice& NoticeBox(const Kit& k, pf::Object& root, const char* name, pf::Rect r) {
   auto& o = root.AddChild(name, r);
   o.Add<pf::Image>(pf::Color{0.06f, 0.05f, 0.14f, 0.94f}, nullptr, 40).raycastTarget = false;
   auto& n = o.Add<Notice>();
+  n.player = &k.player;
   n.text = &o.AddChild("Yazi", {30, 12, r.w - 60, r.h - 24}).Add<pf::Label>("", 52.f, renk::kBeyaz);
   o.SetActive(false);
   return n;
@@ -186,12 +201,16 @@ void AdvertNotices(Odullu& odullu, Notice& notice) {
   };
 }
 
-pf::Label& GoldBox(pf::Object& kok, Varliklar& v) {
+GoldBoxParts GoldBox(const Kit& k, pf::Object& kok) {
   auto& kasa = UstKutu(kok, "Kasa");
-  kasa.Add<SpokenName>(Metin{"Altın", "Gold", "Oro", "Or"});
-  kasa.AddChild("Sikke", {24, 20, 90, 90}).Add<pf::Image>(renk::kBeyaz, &v.altin).raycastTarget = false;
+  kasa.Add<SpokenName>(Text{"Altın", "Gold", "Oro", "Or"}).player = &k.player;
+  kasa.AddChild("Sikke", {24, 20, 90, 90}).Add<pf::Image>(renk::kBeyaz, &k.assets.altin).raycastTarget = false;
   auto& altin = kok.AddChild("Altin", {460, 70, 270, 130});
-  return altin.Add<pf::Label>("0", 80.f, renk::kAltin, pf::Label::Align::Left);
+  auto& label = altin.Add<pf::Label>("0", 80.f, renk::kAltin, pf::Label::Align::Left);
+  auto& gold = altin.Add<GoldLabel>();
+  gold.player = &k.player;
+  gold.label = &label;
+  return {kasa, label, gold};
 }
 
 pf::Object& UstKutu(pf::Object& kok, const char* ad) {
@@ -200,24 +219,25 @@ pf::Object& UstKutu(pf::Object& kok, const char* ad) {
   return kutu;
 }
 
-KeyControls& UstCubuk(pf::Engine& e, pf::Object& root, MenuKontrol& menu, Varliklar& v, bool ev) {
+TopBarParts UstCubuk(const Kit& k, pf::Object& root, MenuKontrol& menu, bool ev) {
+  const Varliklar& v = k.assets;
   auto& keys = root.AddChild("Tuslar").Add<KeyControls>();
   if (ev) {
     auto& home = root.AddChild("Menü", {40, 60, 150, 150});
     home.Add<pf::Image>(renk::kBeyaz, &v.daire);
     home.Add<pf::Button>().bind(menu, &MenuKontrol::Menü);
-    home.Add<SpokenName>(Metin{"Ana menü", "Main menu", "Menú principal", "Menu principal"});
+    home.Add<SpokenName>(Text{"Ana menü", "Main menu", "Menú principal", "Menu principal"}).player = &k.player;
     home.AddChild("Simge", {0, 0, 150, 150}).Add<pf::Label>("⌂", 92.f);
   }
   auto& anahtar = root.AddChild("SesAnahtari", {890, 60, 150, 150});
   auto& tik = anahtar.Add<pf::AudioSource>(&v.ses.tik);
   auto& mb = anahtar.Add<MusicButton>();
   mb._ses = &tik;
-  auto yuz = [&](const char* name, pf::Color c, void (MusicButton::*op)(), const Metin& ad) -> pf::Object& {
+  auto yuz = [&](const char* name, pf::Color c, void (MusicButton::*op)(), const Text& ad) -> pf::Object& {
     auto& f = anahtar.AddChild(name, {0, 0, 150, 150});
     f.Add<pf::Image>(c, &v.daire);
     f.Add<pf::Button>().bind(mb, op);
-    f.Add<SpokenName>(ad);
+    f.Add<SpokenName>(ad).player = &k.player;
     f.AddChild("Simge", {0, 0, 150, 150}).Add<pf::Label>("♫", 84.f);
     return f;
   };
@@ -228,12 +248,12 @@ KeyControls& UstCubuk(pf::Engine& e, pf::Object& root, MenuKontrol& menu, Varlik
   mb.Mute->AddChild("Cizgi", {20, 68, 110, 14}).Add<pf::Image>(renk::kYanlis, nullptr, 7).raycastTarget = false;
   // The face matches the sound as it is now, so a muted player never sees
   // the "sound on" face on the next screen.
-  bool sessiz = e.audio().ListenerVolume() <= 0.f;
+  bool sessiz = k.engine.audio().ListenerVolume() <= 0.f;
   mb.Volume->SetActive(!sessiz);
   mb.Mute->SetActive(sessiz);
   // Whichever face is up, under a panel or an advert too.
   keys.Click(pf::Key::M, {mb.Volume, mb.Mute});
-  return keys;
+  return {keys, mb};
 }
 
 }  // namespace ortak

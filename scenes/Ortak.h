@@ -1,56 +1,101 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "platform/Button.h"
 #include "platform/Engine.h"
 #include "platform/Label.h"
+#include "quiz/QuizRun.h"
 #include "scenes/Varliklar.h"
 
 class Announcer;
+class GoldLabel;
 class KeyControls;
 class MenuKontrol;
+class MusicButton;
 class Notice;
 class Odullu;
-class QuizRun;
+class Player;
+
+// What every scene builder works with: the engine it builds in, the looks
+// and sounds, and the player whose record the components read and write.
+struct Kit {
+  pf::Engine& engine;
+  Varliklar& assets;
+  Player& player;
+};
+
+// The parts the building blocks made, so that a builder wires what it got
+// and never looks a part up by its place among the children.
+struct ButtonParts {
+  pf::Object& object;
+  pf::Button& button;
+  pf::Label& label;  // "Yazi"
+};
+struct PanelParts {
+  pf::Object& root;
+  pf::Object& card;  // "Kart"
+  pf::Label& title;  // "Kart/Baslik"
+  pf::Label& score;  // "Kart/Skor"
+};
+struct TopBarParts {
+  KeyControls& keys;
+  MusicButton& sound;
+};
+struct ScreenParts {
+  pf::Object& root;
+  MenuKontrol& menu;
+  KeyControls& keys;
+};
+struct GoldBoxParts {
+  pf::Object& box;   // "Kasa"
+  pf::Label& label;  // "Altin"
+  GoldLabel& gold;
+};
 
 // Building blocks shared by the scene builders.
 namespace ortak {
 
-pf::Object& Kok(pf::Engine& e, const char* name);
-pf::Label& Yazi(pf::Object& parent, const char* name, pf::Rect r, float size, const Metin& m,
+pf::Object& Kok(const Kit& k, const char* name);
+// A label with its text in the player's language.
+pf::Label& Yazi(const Kit& k, pf::Object& parent, const char* name, pf::Rect r, float size, const Text& m,
                 pf::Color c = renk::kBeyaz);
-// A button with a picture and a localised label as its child 0.
-pf::Button& Dugme(pf::Object& parent, const char* name, pf::Rect r, const pf::Sprite& sprite, const Metin& m,
-                  float size = 64);
+// A button with a picture and a localised label.
+ButtonParts Dugme(const Kit& k, pf::Object& parent, const char* name, pf::Rect r, const pf::Sprite& sprite,
+                  const Text& m, float size = 64);
 // Music, the drifting background and the main camera: what every scene has.
-void Temel(pf::Engine& e, Varliklar& v);
-MenuKontrol& Menu(pf::Engine& e, Varliklar& v, pf::Object& root);
+void Temel(const Kit& k);
+MenuKontrol& Menu(const Kit& k, pf::Object& root);
 // A hidden modal card over a dimmed screen, with a title and an empty score
-// label ("Kart/Skor"): taps never reach what lies beneath it.
-pf::Object& Panel(pf::Object& kok, const char* ad, Varliklar& v, const Metin& baslik, pf::Color renk);
+// label: taps never reach what lies beneath it.
+PanelParts Panel(const Kit& k, pf::Object& kok, const char* ad, const Text& baslik, pf::Color renk);
 // The gold price of a joker or reward on a dark strip of its own.
-void Price(pf::Object& button, pf::Rect r, const std::string& text, Varliklar& v);
+void Price(pf::Object& button, pf::Rect r, const std::string& text);
 // The dark rounded box at the top centre that holds the gold or the clock.
 pf::Object& UstKutu(pf::Object& kok, const char* ad);
 // The four answer buttons of a quiz run, "A" … "D" from `top` down, each
-// `height` tall with its label as child 0, its right and wrong marks after
-// it, and its answer delivered to `run`, which also gets the feedback
-// colours and the idle picture. The options share one size; keys 1–4 and
-// A–D press them, and `speaker` says the mark that comes up.
-void CevapDugmeleri(pf::Object& parent, QuizRun& run, Varliklar& v, float top, float step, float height,
+// `height` tall with its label and its right and wrong marks, and its
+// answer delivered to `run`, which also gets the feedback colours and the
+// idle picture. The options share one size; keys 1–4 and A–D press them,
+// and `speaker` says the mark that comes up.
+void CevapDugmeleri(const Kit& k, pf::Object& parent, QuizRun& run, float top, float step, float height,
                     KeyControls& keys, Announcer& speaker);
 // Home button on the left (when asked) and the sound switch on the right,
-// which the M key switches too; returns the scene's keys for more bindings.
-KeyControls& UstCubuk(pf::Engine& e, pf::Object& root, MenuKontrol& menu, Varliklar& v, bool ev);
+// which the M key switches too.
+TopBarParts UstCubuk(const Kit& k, pf::Object& root, MenuKontrol& menu, bool ev);
+// What every screen starts with: the music, background and camera, its
+// root, its menu controller and its top bar.
+ScreenParts Ekran(const Kit& k, const char* name, bool ev);
 // What the scene tells a screen reader as it happens.
 Announcer& Speaker(pf::Object& root);
 // A hidden message box that goes by itself (see Notice).
-Notice& NoticeBox(pf::Object& root, const char* name, pf::Rect r);
+Notice& NoticeBox(const Kit& k, pf::Object& root, const char* name, pf::Rect r);
 // What the player is told of the rewarded advert beside the rules: none to
 // show, or one closed before it paid.
 void AdvertNotices(Odullu& odullu, Notice& notice);
-// The dark box at the top with the coin and a gold label ("Altin"), which
-// the caller keeps up to date.
-pf::Label& GoldBox(pf::Object& root, Varliklar& v);
+// The dark box at the top with the coin and the player's gold.
+GoldBoxParts GoldBox(const Kit& k, pf::Object& root);
 
 }  // namespace ortak

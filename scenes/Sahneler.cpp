@@ -3,9 +3,9 @@
 
 #include "rules/Rules.h"
 
-void SahneleriKaydet(pf::Engine& e, Varliklar& v) {
-  auto kaydet = [&](int n, void (*kur)(pf::Engine&, Varliklar&)) {
-    e.scenes().Register(n, [&v, kur](pf::Engine& en) { kur(en, v); });
+void SahneleriKaydet(const Kit& k) {
+  auto kaydet = [&](int n, void (*kur)(const Kit&)) {
+    k.engine.scenes().Register(n, [k, kur](pf::Engine&) { kur(k); });
   };
   kaydet(sahne::kAnaMenu, AnaMenuSahnesi);
   kaydet(sahne::kOyunModu, OyunModuSahnesi);
@@ -14,5 +14,5 @@ void SahneleriKaydet(pf::Engine& e, Varliklar& v) {
   kaydet(sahne::kSurvival, SurvivalSahnesi);
   kaydet(sahne::kDilSecimi, DilSecimiSahnesi);
   kaydet(sahne::kMarket, MarketSahnesi);
-  e.scenes().Load(sahne::kAnaMenu);
+  k.engine.scenes().Load(sahne::kAnaMenu);
 }

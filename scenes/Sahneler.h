@@ -1,17 +1,16 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "platform/Engine.h"
-#include "scenes/Varliklar.h"
+#include "scenes/Ortak.h"
 
 // One builder per screen; each creates and wires every object of its scene.
-void AnaMenuSahnesi(pf::Engine& e, Varliklar& v);
-void OyunModuSahnesi(pf::Engine& e, Varliklar& v);
-void LevelSecimiSahnesi(pf::Engine& e, Varliklar& v);
-void LevelOyunuSahnesi(pf::Engine& e, Varliklar& v);
-void SurvivalSahnesi(pf::Engine& e, Varliklar& v);
-void DilSecimiSahnesi(pf::Engine& e, Varliklar& v);
-void MarketSahnesi(pf::Engine& e, Varliklar& v);
+void AnaMenuSahnesi(const Kit& k);
+void OyunModuSahnesi(const Kit& k);
+void LevelSecimiSahnesi(const Kit& k);
+void LevelOyunuSahnesi(const Kit& k);
+void SurvivalSahnesi(const Kit& k);
+void DilSecimiSahnesi(const Kit& k);
+void MarketSahnesi(const Kit& k);
 
 // Registers the seven scenes and asks for the first one.
-void SahneleriKaydet(pf::Engine& e, Varliklar& v);
+void SahneleriKaydet(const Kit& k);

@@ -13,24 +13,32 @@
 
 namespace {
 
-pf::Object& SonPanel(pf::Object& kok, const char* ad, Varliklar& v, MenuKontrol& menu, const Metin& baslik,
-                     pf::Color renk) {
-  auto& p = ortak::Panel(kok, ad, v, baslik, renk);
-  auto& kart = *p.Find("Kart");
-  ortak::Dugme(kart, "Tekrar", {150, 480, 600, 170}, v.anaButon, {"Tekrar oyna", "Play again", "Otra vez", "Rejouer"})
-      .bind(menu, &MenuKontrol::Tekrar);
-  ortak::Dugme(kart, "Menü", {150, 680, 600, 140}, v.ikinciButon, {"Ana menü", "Main menu", "Menú", "Menu"})
-      .bind(menu, &MenuKontrol::Menü);
-  return p;
+// A panel that ends the run, with its way back in.
+struct EndPanel {
+  PanelParts panel;
+  pf::Object& again;  // "Kart/Tekrar"
+};
+
+EndPanel SonPanel(const Kit& k, pf::Object& kok, const char* ad, MenuKontrol& menu, const Text& baslik,
+                  pf::Color renk) {
+  const Varliklar& v = k.assets;
+  PanelParts p = ortak::Panel(k, kok, ad, baslik, renk);
+  ButtonParts again = ortak::Dugme(k, p.card, "Tekrar", {150, 480, 600, 170}, v.anaButon,
+                                   {"Tekrar oyna", "Play again", "Otra vez", "Rejouer"});
+  again.button.bind(menu, &MenuKontrol::Tekrar);
+  ortak::Dugme(k, p.card, "Menü", {150, 680, 600, 140}, v.ikinciButon, {"Ana menü", "Main menu", "Menú", "Menu"})
+      .button.bind(menu, &MenuKontrol::Menü);
+  return {p, again.object};
 }
 
 }  // namespace
 
-void SurvivalSahnesi(pf::Engine& e, Varliklar& v) {
-  ortak::Temel(e, v);
-  auto& kok = ortak::Kok(e, "Survival");
-  auto& menu = ortak::Menu(e, v, kok);
-  KeyControls& keys = ortak::UstCubuk(e, kok, menu, v, true);
+void SurvivalSahnesi(const Kit& k) {
+  Varliklar& v = k.assets;
+  ScreenParts ekran = ortak::Ekran(k, "Survival", true);
+  auto& kok = ekran.root;
+  auto& menu = ekran.menu;
+  KeyControls& keys = ekran.keys;
   Announcer& speaker = ortak::Speaker(kok);
 
   auto& servis = kok.AddChild("Servisler");
@@ -40,9 +48,11 @@ void SurvivalSahnesi(pf::Engine& e, Varliklar& v) {
   auto& obje = kok.AddChild("SurvivalKontrol");
   auto& s = obje.Add<Survival>();
   s.gecisReklam = &gecis;
-  s._ses = &dogruSes;
+  s.rightChime = &dogruSes;
 
-  ortak::UstKutu(kok, "Saat").Add<SpokenName>(Metin{"Kalan süre", "Time left", "Tiempo restante", "Temps restant"});
+  ortak::UstKutu(kok, "Saat")
+      .Add<SpokenName>(Text{"Kalan süre", "Time left", "Tiempo restante", "Temps restant"})
+      .player = &k.player;
   s.zamanText = &kok.AddChild("Zaman", {330, 70, 420, 130})
                      .Add<pf::Label>(rules::ClockText(rules::kSurvivalSeconds), 90.f, renk::kAltin);
   s.skorText = &kok.AddChild("Skor", {190, 240, 700, 110}).Add<pf::Label>(rules::RunningScore(0), 70.f, renk::kBeyaz);
@@ -51,20 +61,19 @@ void SurvivalSahnesi(pf::Engine& e, Varliklar& v) {
   s.SoruPanel = &panel;
   panel.AddChild("Kart", {60, 0, 960, 470}).Add<pf::Image>(renk::kBeyaz, &v.panel).raycastTarget = false;
   s.soruText = &panel.AddChild("Soru", {100, 30, 880, 410}).Add<pf::Label>("", 66.f, renk::kBeyaz);
-  ortak::CevapDugmeleri(panel, s, v, 520, 170, 150, keys, speaker);
+  ortak::CevapDugmeleri(k, panel, s, 520, 170, 150, keys, speaker);
 
-  auto& yanlis = SonPanel(kok, "YanlışPanel", v, menu, {"Yanlış!", "Wrong!", "¡Incorrecto!", "Mauvaise réponse\u202f!"},
-                          renk::kYanlisYazi);
-  auto& bitti = SonPanel(kok, "BittiPanel", v, menu, {"Oyun bitti", "Game over", "Fin del juego", "Partie terminée"},
-                         renk::kAltin);
-  s.YanlışPanel = &yanlis;
-  s.BittiPanel = &bitti;
-  s.skorText2 = yanlis.Find("Kart/Skor")->Get<pf::Label>();
-  s.skorText3 = bitti.Find("Kart/Skor")->Get<pf::Label>();
+  EndPanel yanlis = SonPanel(k, kok, "YanlışPanel", menu,
+                             {"Yanlış!", "Wrong!", "¡Incorrecto!", "Mauvaise réponse\u202f!"}, renk::kYanlisYazi);
+  EndPanel bitti = SonPanel(k, kok, "BittiPanel", menu, {"Oyun bitti", "Game over", "Fin del juego", "Partie terminée"},
+                            renk::kAltin);
+  s.YanlışPanel = &yanlis.panel.root;
+  s.BittiPanel = &bitti.panel.root;
+  s.skorText2 = &yanlis.panel.score;
+  s.skorText3 = &bitti.panel.score;
 
-  for (pf::Key k : {pf::Key::Enter, pf::Key::Space})
-    keys.Press(k, {bitti.Find("Kart/Tekrar"), yanlis.Find("Kart/Tekrar")});
+  for (pf::Key key : {pf::Key::Enter, pf::Key::Space}) keys.Press(key, {&bitti.again, &yanlis.again});
   // The running score follows each right answer: a sighted player sees it
   // rise beside the mark.
-  for (pf::Object* o : {&s.skorText->object(), &yanlis, &bitti}) speaker.Watch(*o);
+  for (pf::Object* o : {&s.skorText->object(), &yanlis.panel.root, &bitti.panel.root}) speaker.Watch(*o);
 }

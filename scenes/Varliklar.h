@@ -4,8 +4,8 @@
 #include <string>
 
 #include "platform/Types.h"
-#include "shell/Metin.h"
 #include "shell/Sesler.h"
+#include "texts/Text.h"
 
 // The game's look and sounds, made once and shared by every scene.
 struct Varliklar {

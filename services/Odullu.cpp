@@ -3,7 +3,7 @@
 
 #include "GameSettings.h"
 #include "platform/Context.h"
-#include "platform/Object.h"
+#include "progress/Player.h"
 #include "rules/Rules.h"
 
 void Odullu::Kur() {
@@ -23,25 +23,26 @@ void Odullu::Kur() {
   rewardedAd->Load(istek);
 }
 
-void Odullu::ReklamGoster() {
+void Odullu::ReklamGoster() { ShowFor(nullptr); }
+
+void Odullu::ShowFor(std::function<void()> grant) {
   if (!rewardedAd || !rewardedAd->IsLoaded()) {
     if (onNotReady) onNotReady();
     return;
   }
+  grant_ = std::move(grant);
   rewardedAd->Show();
   Kur();
   if (_ses) _ses->Play();
 }
 
 void Odullu::HandleUserEarnedReward(pf::RewardedAd*, const pf::Reward&) {
-  if (ctx().scenes.Active() == sahne::kMarket) {
+  if (grant_)
+    grant_();
+  else
     AltinVer();
-  } else if (grantToRun) {
-    grantToRun();
-  }
 }
 
 void Odullu::AltinVer() {
-  auto& store = ctx().store;
-  store.Set(kayit::kAltin, kayit::AltinEkle(store.Get(kayit::kAltin), rules::kAdvertReward));
+  if (player) player->AddGold(rules::kAdvertReward);
 }

@@ -3,11 +3,14 @@
 
 #include "platform/Context.h"
 #include "platform/Object.h"
+#include "progress/Player.h"
 #include "rules/Rules.h"
 
 void Diller::DilSec(int dil) {
-  ctx().store.Set(kayit::kDil, dil);
-  ctx().log.Write(ctx().store.Get(kayit::kDil));
+  if (player) {
+    player->ChooseLanguage(dil);
+    ctx().log.Write(player->language());
+  }
   ctx().scenes.Load(sahne::kAnaMenu);
   if (_ses) _ses->Play();
 }

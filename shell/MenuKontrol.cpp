@@ -3,15 +3,12 @@
 
 #include "platform/Context.h"
 #include "platform/Object.h"
+#include "progress/Player.h"
 #include "rules/Rules.h"
 
 void MenuKontrol::Start() {
-  if (!ilkAcilisYonlendirmesi) return;
-  auto& store = ctx().store;
-  if (store.Get(kayit::kDil) > 0) return;
-  // The welcome gold is for a new player only: a record that lost its
-  // language (a bad value, a hand edit) keeps the balance it has.
-  if (!store.Find(kayit::kAltin)) store.Set(kayit::kAltin, rules::kWelcomeGold);
+  if (!ilkAcilisYonlendirmesi || !player || player->hasLanguage()) return;
+  player->GrantWelcomeGold();
   ctx().scenes.Load(sahne::kDilSecimi);
 }
 
@@ -44,7 +41,7 @@ void MenuKontrol::Market() { Yukle(sahne::kMarket); }
 void MenuKontrol::Diller() { Yukle(sahne::kDilSecimi); }
 
 void MenuKontrol::LevelYukle(int level) {
-  ctx().store.Set(kayit::kLevel, level);
+  if (player) player->ChooseLevel(level);
   Yukle(sahne::kLevelOyunu);
 }
 

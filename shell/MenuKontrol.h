@@ -5,10 +5,13 @@
 
 #include "platform/AudioSource.h"
 
+class Player;
+
 // Moves the player between the seven screens, handles the back key and
 // sends a player without a language to the language screen.
 class MenuKontrol : public pf::Component {
  public:
+  Player* player = nullptr;
   pf::AudioSource* _ses = nullptr;
   std::string moreGamesLink;
   // Off on the language screen itself, which would otherwise load itself

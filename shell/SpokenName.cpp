@@ -3,6 +3,6 @@
 
 #include "platform/Context.h"
 #include "platform/Object.h"
-#include "rules/Rules.h"
+#include "progress/Player.h"
 
-void SpokenName::Start() { object().accessibleName = name.In(ctx().store.Get(kayit::kDil)); }
+void SpokenName::Start() { object().accessibleName = name.In(player ? player->language() : 0); }

@@ -35,8 +35,8 @@ struct Player : OyunDuzenegi {
   std::string Right() { return std::string((*BankaSec(dil)->DogruCevaplar)[std::size_t(run().kacinciSoru)]); }
   // A wrong option still on offer (the fifty-fifty leaves one).
   std::string Wrong() {
-    for (pf::Button* b : run().cevapButonlari)
-      if (b->interactable && b->object().name() != Right()) return b->object().name();
+    for (const AnswerButton& a : run().cevapButonlari)
+      if (pf::Button* b = a.button; b->interactable && b->object().name() != Right()) return b->object().name();
     return Right();
   }
   void Answer(const std::string& area, bool right) { Tikla(area + "/" + (right ? Right() : Wrong())); }

@@ -60,7 +60,7 @@ TEST(UILang, AnEmptyTextEmptiesItsLabel) {
   o.store->Set("dil", 1);
   auto& ob = o.engine.CreateRoot("etiket");
   auto& l = ob.Add<pf::Label>("sahne", 40.f);
-  ob.Add<UILang>("", "en", "es", "fr");
+  ob.Add<UILang>("", "en", "es", "fr").player = &o.game.player();
   o.Adim();
   EXPECT_EQ(l.text(), "");
 }

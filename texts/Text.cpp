@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "shell/Metin.h"
+#include "texts/Text.h"
 
 #include <vector>
 
@@ -30,7 +30,7 @@ std::string Fill(const std::string& text, const std::vector<int>& numbers) {
 
 }  // namespace
 
-const std::string& Metin::In(int language) const {
+const std::string& Text::In(int language) const {
   switch (language) {
     case rules::kTurkish: return tr;
     case rules::kSpanish: return es;
@@ -39,7 +39,7 @@ const std::string& Metin::In(int language) const {
   }
 }
 
-Metin WithNumbers(const Metin& m, std::initializer_list<int> numbers) {
+Text WithNumbers(const Text& m, std::initializer_list<int> numbers) {
   const std::vector<int> n(numbers);
   return {Fill(m.tr, n), Fill(m.en, n), Fill(m.es, n), Fill(m.fr, n)};
 }
