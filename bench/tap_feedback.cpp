@@ -25,7 +25,7 @@ bool Drawn(const pf::DrawList& list, const pf::Rect& r, const pf::Color& c, cons
 // Returns the frames of delay, or -1.
 int Measure(bool correct) {
   HeadlessGame g;
-  g.Start(sahne::kLevelOyunu);
+  g.Start(scene::kLevelRun);
   pf::Object* control = g.engine.Find("SoruKontrol");
   auto* sk = control ? control->Get<SoruKontrol>() : nullptr;
   if (!sk) {

@@ -19,12 +19,12 @@ void SoruKontrol::Start() {
   // player where the missing choice is made.
   if (!BankaKur()) {
     devam = false;
-    ctx().scenes.Load(sahne::kDilSecimi);
+    ctx().scenes.Load(scene::kLanguages);
     return;
   }
   if (level < 1 || level > rules::kLevelCount) {
     devam = false;
-    ctx().scenes.Load(sahne::kLevelSecimi);
+    ctx().scenes.Load(scene::kLevelSelect);
     return;
   }
   SoruGetir();

@@ -11,7 +11,7 @@ void Survival::Start() {
   if (!BankaKur()) {
     // No language: nothing to ask, so the run is over before it starts.
     Bitir();
-    ctx().scenes.Load(sahne::kDilSecimi);
+    ctx().scenes.Load(scene::kLanguages);
     return;
   }
   SoruGetir();

@@ -12,15 +12,34 @@
 #include <string_view>
 
 // Scene numbers; the game starts in the main menu.
-namespace sahne {
-inline constexpr int kAnaMenu = 0;
-inline constexpr int kOyunModu = 1;
-inline constexpr int kLevelSecimi = 2;
-inline constexpr int kLevelOyunu = 3;
+namespace scene {
+inline constexpr int kMainMenu = 0;
+inline constexpr int kGameMode = 1;
+inline constexpr int kLevelSelect = 2;
+inline constexpr int kLevelRun = 3;
 inline constexpr int kSurvival = 4;
-inline constexpr int kDilSecimi = 5;
+inline constexpr int kLanguages = 5;
 inline constexpr int kMarket = 6;
-}  // namespace sahne
+inline constexpr int kAll[] = {kMainMenu, kGameMode, kLevelSelect, kLevelRun, kSurvival, kLanguages, kMarket};
+
+// Where the back key leads from each screen: one step up the way the
+// player came, except that survival goes back to the mode it was chosen
+// from and the side screens to the menu. The main menu has no parent, and
+// the back key does nothing there.
+inline constexpr int kNone = -1;
+struct Parent {
+  int child, parent;
+};
+inline constexpr Parent kParents[] = {{kMainMenu, kNone},        {kGameMode, kMainMenu}, {kLevelSelect, kGameMode},
+                                      {kLevelRun, kLevelSelect}, {kSurvival, kGameMode}, {kLanguages, kMainMenu},
+                                      {kMarket, kMainMenu}};
+constexpr int ParentOf(int child) {
+  for (const Parent& p : kParents)
+    if (p.child == child) return p.parent;
+  return kNone;
+}
+
+}  // namespace scene
 
 namespace rules {
 

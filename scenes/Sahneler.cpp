@@ -7,12 +7,12 @@ void SahneleriKaydet(const Kit& k) {
   auto kaydet = [&](int n, void (*kur)(const Kit&)) {
     k.engine.scenes().Register(n, [k, kur](pf::Engine&) { kur(k); });
   };
-  kaydet(sahne::kAnaMenu, AnaMenuSahnesi);
-  kaydet(sahne::kOyunModu, OyunModuSahnesi);
-  kaydet(sahne::kLevelSecimi, LevelSecimiSahnesi);
-  kaydet(sahne::kLevelOyunu, LevelOyunuSahnesi);
-  kaydet(sahne::kSurvival, SurvivalSahnesi);
-  kaydet(sahne::kDilSecimi, DilSecimiSahnesi);
-  kaydet(sahne::kMarket, MarketSahnesi);
-  k.engine.scenes().Load(sahne::kAnaMenu);
+  kaydet(scene::kMainMenu, AnaMenuSahnesi);
+  kaydet(scene::kGameMode, OyunModuSahnesi);
+  kaydet(scene::kLevelSelect, LevelSecimiSahnesi);
+  kaydet(scene::kLevelRun, LevelOyunuSahnesi);
+  kaydet(scene::kSurvival, SurvivalSahnesi);
+  kaydet(scene::kLanguages, DilSecimiSahnesi);
+  kaydet(scene::kMarket, MarketSahnesi);
+  k.engine.scenes().Load(scene::kMainMenu);
 }

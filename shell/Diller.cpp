@@ -11,6 +11,6 @@ void Diller::DilSec(int dil) {
     player->ChooseLanguage(dil);
     ctx().log.Write(player->language());
   }
-  ctx().scenes.Load(sahne::kAnaMenu);
+  ctx().scenes.Load(scene::kMainMenu);
   if (_ses) _ses->Play();
 }

@@ -9,18 +9,13 @@
 void MenuKontrol::Start() {
   if (!ilkAcilisYonlendirmesi || !player || player->hasLanguage()) return;
   player->GrantWelcomeGold();
-  ctx().scenes.Load(sahne::kDilSecimi);
+  ctx().scenes.Load(scene::kLanguages);
 }
 
 void MenuKontrol::Update() {
   if (!ctx().world.BackKeyDown()) return;
-  auto& scenes = ctx().scenes;
-  // Every test reads the active scene anew; the load happens after the frame,
-  // so they all see the same number and the last request wins.
-  if (scenes.Active() != sahne::kAnaMenu) scenes.Load(scenes.Active() - 1);
-  if (scenes.Active() == sahne::kMarket) scenes.Load(sahne::kAnaMenu);
-  if (scenes.Active() == sahne::kDilSecimi) scenes.Load(sahne::kAnaMenu);
-  if (scenes.Active() == sahne::kSurvival) scenes.Load(sahne::kOyunModu);
+  const int parent = scene::ParentOf(ctx().scenes.Active());
+  if (parent != scene::kNone) ctx().scenes.Load(parent);
 }
 
 void MenuKontrol::Yukle(int sahne) {
@@ -32,17 +27,17 @@ void MenuKontrol::Ses() {
   if (_ses) _ses->Play();
 }
 
-void MenuKontrol::Menü() { Yukle(sahne::kAnaMenu); }
-void MenuKontrol::OyunModu() { Yukle(sahne::kOyunModu); }
-void MenuKontrol::Leveller() { Yukle(sahne::kLevelSecimi); }
+void MenuKontrol::Menü() { Yukle(scene::kMainMenu); }
+void MenuKontrol::OyunModu() { Yukle(scene::kGameMode); }
+void MenuKontrol::Leveller() { Yukle(scene::kLevelSelect); }
 void MenuKontrol::Tekrar() { Yukle(ctx().scenes.Active()); }
-void MenuKontrol::Survival() { Yukle(sahne::kSurvival); }
-void MenuKontrol::Market() { Yukle(sahne::kMarket); }
-void MenuKontrol::Diller() { Yukle(sahne::kDilSecimi); }
+void MenuKontrol::Survival() { Yukle(scene::kSurvival); }
+void MenuKontrol::Market() { Yukle(scene::kMarket); }
+void MenuKontrol::Diller() { Yukle(scene::kLanguages); }
 
 void MenuKontrol::LevelYukle(int level) {
   if (player) player->ChooseLevel(level);
-  Yukle(sahne::kLevelOyunu);
+  Yukle(scene::kLevelRun);
 }
 
 void MenuKontrol::MoreGames() {

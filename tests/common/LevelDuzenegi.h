@@ -17,7 +17,7 @@ struct LevelDuzenegi : OyunDuzenegi {
     store->Set("level", level);
     DilSecilmisBaslat(2);
     servisler.GirisiBitir(true);
-    engine.scenes().Load(3);
+    engine.scenes().Load(scene::kLevelRun);
     Adim();
     engine.log().Take();
   }

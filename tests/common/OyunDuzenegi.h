@@ -8,6 +8,7 @@
 
 #include "common/Sahteler.h"
 #include "game/Game.h"
+#include "rules/Rules.h"
 
 // The whole game on the headless back-end with an in-memory record and the
 // tests' own online clients, stepped by hand one 1/60 s frame at a time.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/Surec.h"
+#include "rules/Rules.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -28,15 +29,15 @@ struct AppTest : ::testing::Test {
 TEST_F(AppTest, FirstLaunchLanguageAndARelaunchThatRemembers) {
   {
     Surec p({"--data-dir", dir.string(), "--seed", "3"});
-    EXPECT_EQ(p.Sor("scene")["scene"], 5);
+    EXPECT_EQ(p.Sor("scene")["scene"], scene::kLanguages);
     EXPECT_TRUE(p.Sor("click ES")["ok"]);
-    EXPECT_EQ(p.Sor("scene")["scene"], 0);
+    EXPECT_EQ(p.Sor("scene")["scene"], scene::kMainMenu);
     EXPECT_EQ(p.Sor("log")["lines"], json::parse("[\"3\"]"));
     EXPECT_EQ(p.Sor("quit")["ok"], true);
     EXPECT_EQ(p.Bekle(), 0);
   }
   Surec p({"--data-dir", dir.string()});
-  EXPECT_EQ(p.Sor("scene")["scene"], 0);
+  EXPECT_EQ(p.Sor("scene")["scene"], scene::kMainMenu);
   json r = p.Sor("record")["record"];
   EXPECT_EQ(r["dil"], 3);
   EXPECT_EQ(r["altin"], 100);
@@ -140,7 +141,7 @@ TEST_F(AppTest, ASurvivalRunAndBothJokersThroughTheDriver) {
   EXPECT_EQ(p.Sor("record")["record"]["altin"], 100) << "survival neither earns nor spends";
 
   p.Sor("back");
-  EXPECT_EQ(p.Sor("scene")["scene"], 1);
+  EXPECT_EQ(p.Sor("scene")["scene"], scene::kGameMode);
   p.Sor("click Leveller");
   p.Sor("click Level1");
   p.Sor("step 1");
@@ -173,10 +174,10 @@ TEST_F(AppTest, ADoubleTapNeverTakesWhatTheFirstTapBroughtUp) {
   p.Sor("tap " + play);
   p.Sor("step 0.1");
   p.Sor("tap " + play);
-  EXPECT_EQ(p.Sor("scene")["scene"], 1) << "Levels lies under Play: the mode screen stays";
+  EXPECT_EQ(p.Sor("scene")["scene"], scene::kGameMode) << "Levels lies under Play: the mode screen stays";
   p.Sor("step 0.35");
   p.Sor("tap " + play);
-  EXPECT_EQ(p.Sor("scene")["scene"], 2) << "a tap after a moment takes it";
+  EXPECT_EQ(p.Sor("scene")["scene"], scene::kLevelSelect) << "a tap after a moment takes it";
 
   p.Sor("click Level1");
   p.Sor("tap " + Middle(p.Sor("tree"), "A"));

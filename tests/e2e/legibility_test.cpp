@@ -84,7 +84,7 @@ void Walk(Player& p, const std::function<void(const std::string&)>& look) {
   }
   ASSERT_NE(p.Bul("BittiPanel"), nullptr);
   look("finish panel");
-  p.engine.scenes().Load(4);
+  p.engine.scenes().Load(scene::kSurvival);
   p.Adim();
   look("survival");
   p.Answer("SoruPanel", true);
@@ -93,20 +93,20 @@ void Walk(Player& p, const std::function<void(const std::string&)>& look) {
   p.Answer("SoruPanel", false);
   p.Adim(0.5);
   look("survival, wrong panel");
-  p.engine.scenes().Load(4);
+  p.engine.scenes().Load(scene::kSurvival);
   p.Adim();
   dynamic_cast<Survival&>(p.run()).zaman = 0.01f;
   p.Adim(0.1);
   ASSERT_NE(p.Bul("BittiPanel"), nullptr);
   look("survival, out of time");
-  p.engine.scenes().Load(6);
+  p.engine.scenes().Load(scene::kMarket);
   p.Adim();
   look("market");
   p.reklamlar.odulluler.back()->hazir = false;
   p.Tikla("Reklam");
   ASSERT_NE(p.Bul("Bildirim"), nullptr);
   look("market, no advert");
-  p.engine.scenes().Load(5);
+  p.engine.scenes().Load(scene::kLanguages);
   p.Adim();
   look("languages");
 }

@@ -12,6 +12,7 @@
 
 #include "common/KayitDosyasi.h"
 #include "common/Surec.h"
+#include "rules/Rules.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -51,10 +52,10 @@ struct StoreFaults : ::testing::Test {
   void Oynanabilir(Surec& p) {
     if (p.Sor("scene")["scene"] == 0) p.Sor("click Diller");
     EXPECT_TRUE(p.Sor("click FR")["ok"]);
-    EXPECT_EQ(p.Sor("scene")["scene"], 0);
+    EXPECT_EQ(p.Sor("scene")["scene"], scene::kMainMenu);
     EXPECT_EQ(p.Sor("record")["record"]["dil"], 4);
     EXPECT_TRUE(p.Sor("click OyunModu")["ok"]);
-    EXPECT_EQ(p.Sor("scene")["scene"], 1);
+    EXPECT_EQ(p.Sor("scene")["scene"], scene::kGameMode);
   }
   fs::path dir, err;
 };

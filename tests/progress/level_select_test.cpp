@@ -54,10 +54,10 @@ TEST(LevelSecimi, LockedLevelsIgnoreTaps) {
   o.Tikla("OyunModu");
   o.Tikla("Leveller");
   o.Tikla("Level2");
-  EXPECT_EQ(o.Sahne(), 2);
+  EXPECT_EQ(o.Sahne(), scene::kLevelSelect);
   EXPECT_EQ(o.store->Get("level"), 0);
   o.Tikla("Level1");
-  EXPECT_EQ(o.Sahne(), 3);
+  EXPECT_EQ(o.Sahne(), scene::kLevelRun);
   EXPECT_EQ(o.store->Get("level"), 1);
 }
 
@@ -86,7 +86,7 @@ TEST_P(KilitliLevel, ShowsItsNumberAndATapSaysWhatOpensIt) {
   ASSERT_NE(o.Bul("Bildirim"), nullptr);
   EXPECT_EQ(o.Bul("Bildirim/Yazi")->Get<pf::Label>()->text(), k.neden);
   EXPECT_EQ(o.engine.app().TakeAnnounced(), std::vector<std::string>{k.neden});
-  EXPECT_EQ(o.Sahne(), 2);
+  EXPECT_EQ(o.Sahne(), scene::kLevelSelect);
   EXPECT_EQ(o.store->Get("level"), 0);
   o.Adim(2);
   EXPECT_EQ(o.Bul("Bildirim"), nullptr) << "the reason goes by itself";

@@ -56,7 +56,7 @@ TEST(RecordGuard, ABadLanguageAsksAgainAndKeepsEverythingElse) {
   disk->Set("skor1", 12);
   OyunDuzenegi o(1, std::move(disk));
   o.Baslat();
-  EXPECT_EQ(o.Sahne(), 5);
+  EXPECT_EQ(o.Sahne(), scene::kLanguages);
   EXPECT_EQ(o.store->Get("altin"), 5000);
   EXPECT_EQ(o.store->Get("skor1"), 12);
   o.Tikla("TR");

@@ -21,7 +21,7 @@ TEST_P(UnlockNote, TheFinishPanelSaysWhatTheRunDidForTheNextLevel) {
   LevelDuzenegi o(b.level);
   o.store->Set("acikLeveller", b.acik);
   o.store->Set("skor" + std::to_string(b.level), b.enIyi);
-  o.engine.scenes().Load(3);
+  o.engine.scenes().Load(scene::kLevelRun);
   o.Adim();
   o.engine.app().TakeAnnounced();
   for (int i = 0; i < 20; ++i) o.Oyna(i < b.dogru);
@@ -56,7 +56,7 @@ TEST(UnlockNote, ItSpeaksThePlayersLanguage) {
     for (int dogru : {12, 8}) {
       LevelDuzenegi o;
       o.store->Set("dil", d.dil);
-      o.engine.scenes().Load(3);
+      o.engine.scenes().Load(scene::kLevelRun);
       o.Adim();
       for (int i = 0; i < 20; ++i) {
         std::string right((*BankaSec(d.dil)->DogruCevaplar)[std::size_t(o.sk().kacinciSoru)]);

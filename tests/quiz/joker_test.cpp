@@ -141,7 +141,7 @@ TEST(CevapEle, EachWrongOptionIsKeptAboutAThirdOfTheTime) {
   LevelDuzenegi o(1, 25, 1234);
   for (int i = 0; i < kDeneme; ++i) {
     o.store->Set("altin", 25);
-    o.engine.scenes().Load(3);
+    o.engine.scenes().Load(scene::kLevelRun);
     o.Adim();
     std::string dogru = o.Dogru();
     auto sirali = std::string("ABCD");

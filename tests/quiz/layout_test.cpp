@@ -42,7 +42,7 @@ TEST(Yerlesim, TheFourOptionsOfAQuestionShareTheLargestSizeAtWhichAllFit) {
   for (const char* area : {"SoruSistem", "SoruPanel"}) {
     SCOPED_TRACE(area);
     if (std::string(area) == "SoruPanel") {
-      o.engine.scenes().Load(4);
+      o.engine.scenes().Load(scene::kSurvival);
       o.Adim();
     }
     std::vector<pf::Label*> labels;

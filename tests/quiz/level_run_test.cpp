@@ -93,7 +93,7 @@ TEST(LevelRun, TheDebugLogTellsTheLanguageTheDrawsAndTheColours) {
   o.store->Set("level", 2);
   o.DilSecilmisBaslat(4);
   o.engine.log().Take();
-  o.engine.scenes().Load(3);
+  o.engine.scenes().Load(scene::kLevelRun);
   o.Adim();
   auto& sk = *o.Bul("SoruKontrol")->Get<SoruKontrol>();
   std::string ilk = std::to_string(sk.kacinciSoru);
@@ -195,7 +195,7 @@ TEST(LevelRun, WithoutALanguageOrALevelThePlayerIsSentToChooseOne) {
     o.store->Set("dil", d.dil);
     o.store->Set("level", d.level);
     o.SahneleriKaydet();
-    o.engine.scenes().Load(3);
+    o.engine.scenes().Load(scene::kLevelRun);
     o.Adim();
     o.Adim();
     EXPECT_EQ(o.Sahne(), d.sahne) << d.dil << "/" << d.level;

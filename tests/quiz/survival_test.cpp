@@ -13,7 +13,7 @@ struct SurvivalDuzenegi : OyunDuzenegi {
   explicit SurvivalDuzenegi(std::uint32_t seed = 1) : OyunDuzenegi(seed) {
     DilSecilmisBaslat(2);
     store->Set("altin", 33);
-    engine.scenes().Load(4);
+    engine.scenes().Load(scene::kSurvival);
     Adim();
   }
   Survival& s() { return *Bul("SurvivalKontrol")->Get<Survival>(); }
@@ -145,7 +145,7 @@ TEST(Survival, DrawsStayBelowOneHundredAndSixtyTwo) {
       o.Cevapla(o.Dogru());
       o.Adim(0.5);
     }
-    o.engine.scenes().Load(4);
+    o.engine.scenes().Load(scene::kSurvival);
     o.Adim();
   }
   EXPECT_EQ(enBuyuk, 161);

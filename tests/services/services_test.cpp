@@ -59,7 +59,7 @@ TEST(Basit, LeaderboardAndSignOutWithoutGameServicesLogOneLine) {
   auto log = o.engine.log().Take();
   ASSERT_EQ(log.size(), 2u);
   EXPECT_NE(log[0].find("leaderboard unavailable"), std::string::npos);
-  EXPECT_EQ(o.Sahne(), 0);
+  EXPECT_EQ(o.Sahne(), scene::kMainMenu);
 }
 
 TEST(Basit, TheMainMenuOffersTheLeaderboard) {

@@ -35,7 +35,7 @@ TEST(Announcer, ALevelRunSaysRightOrWrongThenThePanelAndTheNotice) {
 
 TEST(Announcer, SurvivalSaysTheMarkWithTheRunningScore) {
   LevelDuzenegi o;
-  o.engine.scenes().Load(4);
+  o.engine.scenes().Load(scene::kSurvival);
   o.Adim(2);
   o.engine.app().TakeAnnounced();
   auto& s = *o.Bul("SurvivalKontrol")->Get<Survival>();
@@ -53,7 +53,7 @@ TEST(Announcer, SurvivalSaysTheMarkWithTheRunningScore) {
 TEST(Announcer, ItSpeaksThePlayersLanguage) {
   LevelDuzenegi o;
   o.store->Set("dil", 1);
-  o.engine.scenes().Load(3);
+  o.engine.scenes().Load(scene::kLevelRun);
   o.Adim(2);
   o.engine.app().TakeAnnounced();
   std::string right((*BankaSec(1)->DogruCevaplar)[std::size_t(o.sk().kacinciSoru)]);

@@ -69,10 +69,10 @@ TEST(Keys, EnterAndSpacePressThePanelsFirstButton) {
   ASSERT_NE(o.Bul("BittiPanel"), nullptr);
   o.Komut("key enter");
   o.Adim();
-  EXPECT_EQ(o.Sahne(), 3);
+  EXPECT_EQ(o.Sahne(), scene::kLevelRun);
   EXPECT_EQ(o.sk().kacSoruSorduk, 0) << "Enter played the level again";
 
-  o.engine.scenes().Load(4);
+  o.engine.scenes().Load(scene::kSurvival);
   o.Adim();
   auto& s = *o.Bul("SurvivalKontrol")->Get<Survival>();
   std::string right(ScEN().DogruCevaplar[std::size_t(s.kacinciSoru)]);
@@ -84,14 +84,14 @@ TEST(Keys, EnterAndSpacePressThePanelsFirstButton) {
   EXPECT_EQ(o.Bul("YanlışPanel"), nullptr) << "Enter played survival again";
   EXPECT_EQ(o.Bul("SurvivalKontrol")->Get<Survival>()->kacSoruSorduk, 0);
 
-  o.engine.scenes().Load(0);
+  o.engine.scenes().Load(scene::kMainMenu);
   o.Adim();
   o.Komut("key enter");
-  EXPECT_EQ(o.Sahne(), 1) << "on the main menu Enter plays";
+  EXPECT_EQ(o.Sahne(), scene::kGameMode) << "on the main menu Enter plays";
   o.Tikla("Leveller");
   o.Komut("key enter");
   o.Komut("key space");
-  EXPECT_EQ(o.Sahne(), 2) << "the level list has no first button";
+  EXPECT_EQ(o.Sahne(), scene::kLevelSelect) << "the level list has no first button";
 }
 
 TEST(Keys, MSwitchesTheSoundAndItsFacesEvenUnderAPanel) {

@@ -19,7 +19,7 @@ TEST(Diller, APickIsStoredLoggedAndLeadsToTheMenuInThatLanguage) {
     o.Tikla(buton);
     EXPECT_EQ(o.store->Get("dil"), kod);
     EXPECT_EQ(o.engine.log().Take(), std::vector<std::string>{std::to_string(kod)});
-    EXPECT_EQ(o.Sahne(), 0);
+    EXPECT_EQ(o.Sahne(), scene::kMainMenu);
     EXPECT_EQ(Yazi(o, "OyunModu/Yazi"), oyna);
   }
 }
@@ -31,7 +31,7 @@ TEST(Diller, PickingTheStoredLanguageAgainStoresAndLogsIt) {
   o.engine.log().Take();
   o.Tikla("ES");
   EXPECT_EQ(o.engine.log().Take(), std::vector<std::string>{"3"});
-  EXPECT_EQ(o.Sahne(), 0);
+  EXPECT_EQ(o.Sahne(), scene::kMainMenu);
 }
 
 TEST(UILang, WithoutALanguageTheScreenShowsItsOwnText) {
@@ -44,7 +44,7 @@ TEST(UILang, EveryFixedLabelOfEveryScreenHasItsFourTexts) {
   OyunDuzenegi o;
   o.store->Set("acikLeveller", 8);
   o.DilSecilmisBaslat();
-  for (int sahne : {0, 1, 2, 3, 4, 5, 6}) {
+  for (int sahne : scene::kAll) {
     o.engine.scenes().Load(sahne);
     o.Adim();
     for (pf::Object* ob : o.engine.ActiveObjects())

@@ -16,14 +16,14 @@ namespace {
 TEST(MenuKontrol, FirstLaunchStoresGoldAndGoesToTheLanguageScreen) {
   OyunDuzenegi o;
   o.Baslat();
-  EXPECT_EQ(o.Sahne(), 5);
+  EXPECT_EQ(o.Sahne(), scene::kLanguages);
   EXPECT_EQ(o.store->Get("altin"), 100);
   EXPECT_EQ(o.store->Get("dil"), 0);
   o.Tikla("FR");
-  EXPECT_EQ(o.Sahne(), 0);
+  EXPECT_EQ(o.Sahne(), scene::kMainMenu);
   EXPECT_EQ(o.store->Get("dil"), 4);
   o.Adim(1.0);
-  EXPECT_EQ(o.Sahne(), 0) << "once a language is stored the menu stays";
+  EXPECT_EQ(o.Sahne(), scene::kMainMenu) << "once a language is stored the menu stays";
 }
 
 TEST(MenuKontrol, ALanguagePickNeverResetsTheGold) {
@@ -39,9 +39,9 @@ TEST(MenuKontrol, BackAtFirstLaunchReturnsToTheLanguageScreenAndKeepsTheGold) {
   o.Baslat();
   o.store->Set("altin", 3);
   o.Geri();
-  EXPECT_EQ(o.Sahne(), 0);
+  EXPECT_EQ(o.Sahne(), scene::kMainMenu);
   o.Adim();
-  EXPECT_EQ(o.Sahne(), 5);
+  EXPECT_EQ(o.Sahne(), scene::kLanguages);
   EXPECT_EQ(o.store->Get("altin"), 3) << "the welcome gold is only for a record without gold";
 }
 
@@ -67,10 +67,34 @@ TEST_P(BackKey, LeadsEachScreenToItsParent) {
   EXPECT_EQ(o.Sahne(), GetParam().to);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, BackKey,
-                         ::testing::Values(GeriDurumu{0, 0}, GeriDurumu{1, 0}, GeriDurumu{2, 1}, GeriDurumu{3, 2},
-                                           GeriDurumu{4, 1}, GeriDurumu{5, 0}, GeriDurumu{6, 0}),
-                         CaseName);
+INSTANTIATE_TEST_SUITE_P(
+    Table, BackKey,
+    ::testing::Values(GeriDurumu{scene::kMainMenu, scene::kMainMenu}, GeriDurumu{scene::kGameMode, scene::kMainMenu},
+                      GeriDurumu{scene::kLevelSelect, scene::kGameMode},
+                      GeriDurumu{scene::kLevelRun, scene::kLevelSelect}, GeriDurumu{scene::kSurvival, scene::kGameMode},
+                      GeriDurumu{scene::kLanguages, scene::kMainMenu}, GeriDurumu{scene::kMarket, scene::kMainMenu}),
+    CaseName);
+
+// The back key reads the table of parents: whatever screen a player is on,
+// pressing it again and again walks the table up to the main menu, which
+// it never leaves, and no edit of the table may make a loop.
+TEST(BackKey, WalksTheParentTableUpToTheMainMenu) {
+  for (int from : scene::kAll) {
+    OyunDuzenegi o;
+    o.store->Set("level", 1);
+    o.DilSecilmisBaslat();
+    o.engine.scenes().Load(from);
+    o.Adim();
+    int presses = 0;
+    for (int at = from; at != scene::kMainMenu; at = o.Sahne()) {
+      ASSERT_LT(++presses, int(std::size(scene::kAll))) << "the parents from screen " << from << " loop";
+      o.Geri();
+      EXPECT_EQ(o.Sahne(), scene::ParentOf(at)) << "back from screen " << at;
+    }
+    o.Geri();
+    EXPECT_EQ(o.Sahne(), scene::kMainMenu);
+  }
+}
 
 TEST(MenuKontrol, ButtonsLoadTheirScreens) {
   OyunDuzenegi o;
@@ -92,14 +116,14 @@ TEST(MenuKontrol, LevelButtonStoresTheLevelBeforeTheRunStarts) {
   o.Tikla("Leveller");
   o.Tikla("Level5");
   EXPECT_EQ(o.store->Get("level"), 5);
-  EXPECT_EQ(o.Sahne(), 3);
+  EXPECT_EQ(o.Sahne(), scene::kLevelRun);
 }
 
 TEST(MenuKontrol, TekrarStartsTheCurrentScreenAnew) {
   OyunDuzenegi o;
   o.store->Set("level", 1);
   o.DilSecilmisBaslat();
-  o.engine.scenes().Load(3);
+  o.engine.scenes().Load(scene::kLevelRun);
   o.Adim();
   // Leave a mark on the run: one answer, and its panel up.
   o.Tikla("SoruSistem/A");
@@ -109,7 +133,7 @@ TEST(MenuKontrol, TekrarStartsTheCurrentScreenAnew) {
   ASSERT_EQ(keepers.size(), 1u);
   o.Bul("MenuKontrol")->Get<MenuKontrol>()->Tekrar();
   o.Adim();
-  EXPECT_EQ(o.Sahne(), 3);
+  EXPECT_EQ(o.Sahne(), scene::kLevelRun);
   EXPECT_NE(o.Bul("Menü"), nullptr);
   EXPECT_EQ(o.Bul("SoruKontrol")->Get<SoruKontrol>()->kacSoruSorduk, 0) << "a fresh run";
   EXPECT_EQ(o.Bul("DoğruPanel"), nullptr);
@@ -137,7 +161,7 @@ TEST(MenuKontrol, WhereTheGameCannotQuitTheMenuHasNoQuitAndNoGap) {
     OyunDuzenegi o;
     o.engine.app().canQuit = canQuit;
     o.DilSecilmisBaslat();
-    ASSERT_EQ(o.Sahne(), 0);
+    ASSERT_EQ(o.Sahne(), scene::kMainMenu);
     EXPECT_EQ(o.Bul("Quit") != nullptr, canQuit);
     std::vector<std::string> rows = {"OyunModu", "Market", "Diller", "MoreGames"};
     if (canQuit) rows.push_back("Quit");
@@ -168,7 +192,7 @@ TEST(AnaMenu, ShowsTheGoldWithTheLevelRunsCoin) {
   o.Adim();
   EXPECT_EQ(o.Bul("Altin")->Get<pf::Label>()->text(), "80");
   o.store->Set("level", 1);
-  o.engine.scenes().Load(3);
+  o.engine.scenes().Load(scene::kLevelRun);
   o.Adim();
   EXPECT_EQ(o.Bul("Kasa/Sikke")->Get<pf::Image>()->sprite, coin);
 }

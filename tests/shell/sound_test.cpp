@@ -76,7 +76,7 @@ TEST(Kamera, EveryScreenIsNineBySixteenWhateverTheWindow) {
   OyunDuzenegi o;  // its window is landscape, 1.6 wide for 1 high
   o.store->Set("level", 1);
   o.DilSecilmisBaslat();
-  for (int sahne : {0, 1, 2, 3, 4, 5, 6}) {
+  for (int sahne : scene::kAll) {
     o.engine.scenes().Load(sahne);
     o.Adim();
     ASSERT_NE(o.engine.MainCamera(), nullptr);
