@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "Texts.h"
 #include "platform/Image.h"
 #include "scenes/Ortak.h"
 #include "scenes/Sahneler.h"
@@ -18,10 +19,7 @@ void AnaMenuSahnesi(const Kit& k) {
   auto& logo = kok.AddChild("Logo", {140, 270, 800, 300});
   logo.Add<pf::Image>(pf::Color{1, 1, 1, 0.08f}, nullptr, 60).raycastTarget = false;
   logo.AddChild("Baslik", {0, 20, 800, 180}).Add<pf::Label>("Pop Quiz", 150.f, renk::kAltin);
-  ortak::Yazi(
-      k, logo, "AltBaslik", {0, 190, 800, 90}, 50,
-      {"Film ve müzik bilgi yarışması", "Film and music trivia", "Trivia de cine y música", "Quiz cinéma et musique"},
-      renk::kSoluk);
+  ortak::Yazi(k, logo, "AltBaslik", {0, 190, 800, 90}, 50, texts::kMenuSubtitle, renk::kSoluk);
 
   struct Satir {
     const char* ad;
@@ -30,14 +28,11 @@ void AnaMenuSahnesi(const Kit& k) {
     const pf::Sprite* resim;
   };
   const Satir satirlar[] = {
-      {"OyunModu", {"Oyna", "Play", "Jugar", "Jouer"}, &MenuKontrol::OyunModu, &v.anaButon},
-      {"Market", {"Market", "Market", "Tienda", "Boutique"}, &MenuKontrol::Market, &v.ikinciButon},
-      {"Diller", {"Dil", "Language", "Idioma", "Langue"}, &MenuKontrol::Diller, &v.ikinciButon},
-      {"MoreGames",
-       {"Diğer oyunlar", "More games", "Más juegos", "Plus de jeux"},
-       &MenuKontrol::MoreGames,
-       &v.ikinciButon},
-      {"Quit", {"Çıkış", "Quit", "Salir", "Quitter"}, &MenuKontrol::Quit, &v.ikinciButon},
+      {"OyunModu", texts::kMenuPlay, &MenuKontrol::OyunModu, &v.anaButon},
+      {"Market", texts::kMarket, &MenuKontrol::Market, &v.ikinciButon},
+      {"Diller", texts::kMenuLanguage, &MenuKontrol::Diller, &v.ikinciButon},
+      {"MoreGames", texts::kMenuMoreGames, &MenuKontrol::MoreGames, &v.ikinciButon},
+      {"Quit", texts::kMenuQuit, &MenuKontrol::Quit, &v.ikinciButon},
   };
   // Without Quit the rows close up and the block is centred where the full
   // menu stood, so no hole is left where the button would be.
@@ -58,11 +53,10 @@ void AnaMenuSahnesi(const Kit& k) {
   auto& basit = kok.AddChild("Basit").Add<Basit>();
   // Two halves of one width, their names given the whole of it: neither may
   // shrink below the other.
-  ButtonParts lider = ortak::Dugme(k, kok, "Leaderboard", {170, y, 360, 150}, v.ikinciButon,
-                                   {"Liderlik tablosu", "Leaderboard", "Clasificación", "Classement"}, 50);
+  ButtonParts lider =
+      ortak::Dugme(k, kok, "Leaderboard", {170, y, 360, 150}, v.ikinciButon, texts::kMenuLeaderboard, 50);
   lider.button.bind(basit, &Basit::OnShowLeaderBoard);
-  ButtonParts cikis = ortak::Dugme(k, kok, "LogOut", {550, y, 360, 150}, v.kilitli,
-                                   {"Çıkış yap", "Sign out", "Cerrar sesión", "Déconnexion"}, 50);
+  ButtonParts cikis = ortak::Dugme(k, kok, "LogOut", {550, y, 360, 150}, v.kilitli, texts::kMenuSignOut, 50);
   cikis.button.bind(basit, &Basit::OnLogOut);
   for (ButtonParts* b : {&lider, &cikis}) b->label.object().rect = {12, 8, 336, 134};
 

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "Texts.h"
 #include "platform/AudioSource.h"
 #include "rules/Rules.h"
 #include "scenes/Ortak.h"
@@ -14,9 +15,9 @@ void DilSecimiSahnesi(const Kit& k) {
   menu.ilkAcilisYonlendirmesi = false;
 
   // Before a pick the title speaks all four languages at once.
-  ortak::Yazi(k, kok, "Baslik", {90, 260, 900, 380}, 70,
-              {"Dil seçin", "Choose a language", "Elige un idioma", "Choisissez une langue"})
-      .SetText("Dil seçin\nChoose a language\nElige un idioma\nChoisissez une langue");
+  const Text& baslik = texts::kLanguagesTitle;
+  ortak::Yazi(k, kok, "Baslik", {90, 260, 900, 380}, 70, baslik)
+      .SetText(baslik.tr + "\n" + baslik.en + "\n" + baslik.es + "\n" + baslik.fr);
 
   auto& d = kok.AddChild("Diller");
   auto& tik = d.Add<pf::AudioSource>(&v.ses.tik);
@@ -25,16 +26,15 @@ void DilSecimiSahnesi(const Kit& k) {
   diller._ses = &tik;
   const struct {
     const char* ad;
-    const char* yazi;
+    const Text& yazi;  // each language in its own words
     int kod;
-  } secenekler[] = {{"TR", "Türkçe", rules::kTurkish},
-                    {"EN", "English", rules::kEnglish},
-                    {"ES", "Español", rules::kSpanish},
-                    {"FR", "Français", rules::kFrench}};
+  } secenekler[] = {{"TR", texts::kLanguageTurkish, rules::kTurkish},
+                    {"EN", texts::kLanguageEnglish, rules::kEnglish},
+                    {"ES", texts::kLanguageSpanish, rules::kSpanish},
+                    {"FR", texts::kLanguageFrench, rules::kFrench}};
   float y = 760;
   for (auto& s : secenekler) {
-    ortak::Dugme(k, kok, s.ad, {190, y, 700, 180}, v.anaButon, {s.yazi, s.yazi, s.yazi, s.yazi}, 80)
-        .button.bind(diller, &Diller::DilSec, s.kod);
+    ortak::Dugme(k, kok, s.ad, {190, y, 700, 180}, v.anaButon, s.yazi, 80).button.bind(diller, &Diller::DilSec, s.kod);
     y += 220;
   }
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <string>
 
+#include "Texts.h"
 #include "platform/AudioSource.h"
 #include "platform/Image.h"
 #include "progress/UnlockNote.h"
@@ -52,10 +53,10 @@ SoruKontrol& Controller(const Kit& k, pf::Object& kok) {
 void Titles(const Kit& k, pf::Object& kok, SoruKontrol& sk) {
   pf::Object** basliklar[] = {&sk.Yazı1, &sk.Yazı2, &sk.Yazı3, &sk.Yazı4, &sk.Yazı5, &sk.Yazı6, &sk.Yazı7, &sk.Yazı8};
   for (int i = 0; i < rules::kLevelCount; ++i) {
-    std::string n = std::to_string(i + 1);
-    auto& y = kok.AddChild("Yazı" + n, {190, 230, 700, 110});
-    y.Add<pf::Label>("Level " + n, 70.f, renk::kBeyaz);
-    y.Add<UILang>("Seviye " + n, "Level " + n, "Nivel " + n, "Niveau " + n).player = &k.player;
+    const Text name = WithNumbers(texts::kLevelName, {i + 1});
+    auto& y = kok.AddChild("Yazı" + std::to_string(i + 1), {190, 230, 700, 110});
+    y.Add<pf::Label>(name.en, 70.f, renk::kBeyaz);
+    y.Add<UILang>(name).player = &k.player;
     y.SetActive(false);
     *basliklar[i] = &y;
   }
@@ -89,27 +90,21 @@ void QuestionArea(const Kit& k, pf::Object& kok, SoruKontrol& sk, KeyControls& k
 void Jokers(const Kit& k, pf::Object& kok, SoruKontrol& sk) {
   const std::string pas = std::to_string(rules::kSkipPrice), yari = std::to_string(rules::kFiftyFiftyPrice),
                     odul = std::to_string(rules::kAdvertReward);
-  sk.soruGecButonu = &AksiyonDugmesi(
-      k, kok, "SoruGec", 60, {"Pas", "Skip", "Saltar", "Passer"}, pas,
-      WithNumbers({"Pas, {} altın", "Skip, {} gold", "Saltar, {} de oro", "Passer, {} or"}, {rules::kSkipPrice}));
+  sk.soruGecButonu = &AksiyonDugmesi(k, kok, "SoruGec", 60, texts::kRunSkip, pas,
+                                     WithNumbers(texts::kRunSkipSpoken, {rules::kSkipPrice}));
   sk.soruGecButonu->bind(sk, &SoruKontrol::SoruGec);
-  sk.cevapEleButonu = &AksiyonDugmesi(k, kok, "CevapEle", 390, {"%50", "50:50", "50:50", "50:50"}, yari,
-                                      WithNumbers({"Yarı yarıya, {} altın", "Fifty-fifty, {} gold",
-                                                   "Cincuenta por ciento, {} de oro", "Cinquante-cinquante, {} or"},
-                                                  {rules::kFiftyFiftyPrice}));
+  sk.cevapEleButonu = &AksiyonDugmesi(k, kok, "CevapEle", 390, texts::kRunFiftyFifty, yari,
+                                      WithNumbers(texts::kRunFiftyFiftySpoken, {rules::kFiftyFiftyPrice}));
   sk.cevapEleButonu->bind(sk, &SoruKontrol::CevapEle);
-  AksiyonDugmesi(k, kok, "OdulluReklam", 720, {"Reklam", "Watch ad", "Anuncio", "Pub"}, std::string("+").append(odul),
-                 WithNumbers({"Reklam izle, {} altın kazan", "Watch an advert, earn {} gold",
-                              "Mira un anuncio, gana {} de oro", "Regarde une pub, gagne {} or"},
-                             {rules::kAdvertReward}))
+  AksiyonDugmesi(k, kok, "OdulluReklam", 720, texts::kRunAdvert, std::string("+").append(odul),
+                 WithNumbers(texts::kRunAdvertSpoken, {rules::kAdvertReward}))
       .bind(sk, &SoruKontrol::OdulluReklam, RewardedAdvert::Show);
 }
 
 void NotEnoughGold(const Kit& k, pf::Object& kok, SoruKontrol& sk) {
   auto& yetersiz = kok.AddChild("YetersizAltın", {140, 1380, 800, 170});
   yetersiz.Add<pf::Image>(pf::Color{0.74f, 0.12f, 0.16f, 0.96f}, nullptr, 40).raycastTarget = false;
-  ortak::Yazi(k, yetersiz, "Yazi", {30, 15, 740, 140}, 58,
-              {"Yeterli altının yok", "Not enough gold", "No tienes suficiente oro", "Pas assez d’or"});
+  ortak::Yazi(k, yetersiz, "Yazi", {30, 15, 740, 140}, 58, texts::kRunNotEnoughGold);
   yetersiz.SetActive(false);
   sk.YetersizAltın = &yetersiz;
 }
@@ -117,14 +112,12 @@ void NotEnoughGold(const Kit& k, pf::Object& kok, SoruKontrol& sk) {
 // The right and wrong panels, each closed by its next-question button;
 // returns those buttons.
 std::vector<pf::Object*> AnswerPanels(const Kit& k, pf::Object& kok, SoruKontrol& sk) {
-  PanelParts dogru = ortak::Panel(k, kok, "DoğruPanel", {"Doğru!", "Correct!", "¡Correcto!", "Bonne réponse\u202f!"},
-                                  renk::kDogruYazi);
-  PanelParts yanlis = ortak::Panel(k, kok, "YanlısPanel",
-                                   {"Yanlış!", "Wrong!", "¡Incorrecto!", "Mauvaise réponse\u202f!"}, renk::kYanlisYazi);
+  PanelParts dogru = ortak::Panel(k, kok, "DoğruPanel", texts::kRunCorrect, renk::kDogruYazi);
+  PanelParts yanlis = ortak::Panel(k, kok, "YanlısPanel", texts::kWrong, renk::kYanlisYazi);
   std::vector<pf::Object*> sonraki;
   for (PanelParts* p : {&dogru, &yanlis}) {
-    ButtonParts b = ortak::Dugme(k, p->card, "SonrakiSoru", {70, 560, 760, 200}, k.assets.anaButon,
-                                 {"Sonraki soru", "Next question", "Siguiente", "Question suivante"}, 72);
+    ButtonParts b =
+        ortak::Dugme(k, p->card, "SonrakiSoru", {70, 560, 760, 200}, k.assets.anaButon, texts::kRunNextQuestion, 72);
     b.button.bind(sk, &SoruKontrol::SonrakiSoru);
     sonraki.push_back(&b.object);
   }
@@ -139,8 +132,7 @@ std::vector<pf::Object*> AnswerPanels(const Kit& k, pf::Object& kok, SoruKontrol
 // returns the play-again button.
 pf::Object& FinishPanel(const Kit& k, pf::Object& kok, SoruKontrol& sk, MenuKontrol& menu) {
   const Varliklar& v = k.assets;
-  PanelParts bitti = ortak::Panel(
-      k, kok, "BittiPanel", {"Seviye bitti", "Level complete", "Nivel completado", "Niveau terminé"}, renk::kAltin);
+  PanelParts bitti = ortak::Panel(k, kok, "BittiPanel", texts::kRunLevelComplete, renk::kAltin);
   pf::Object& kart = bitti.card;
   kart.rect = {90, 360, 900, 1120};
   auto& not_ = kart.AddChild("Not", {40, 430, 820, 130});
@@ -149,21 +141,15 @@ pf::Object& FinishPanel(const Kit& k, pf::Object& kok, SoruKontrol& sk, MenuKont
   note.text = &not_.Add<pf::Label>("", 58.f, renk::kDogruYazi);
   note.unlockedColor = renk::kDogruYazi;
   note.shortColor = renk::kBeyaz;
-  note.unlocked = {"Seviye {1} açıldı!", "Level {1} unlocked!", "¡Nivel {1} desbloqueado!",
-                   "Niveau {1} débloqué\u202f!"};
-  note.shortOne = {"Seviye {1} için {2} puan eksik kaldı", "{2} point short of unlocking Level {1}",
-                   "Te faltó {2} punto para desbloquear el Nivel {1}",
-                   "Il te manquait {2} point pour débloquer le Niveau {1}"};
-  note.shortMany = {"Seviye {1} için {2} puan eksik kaldı", "{2} points short of unlocking Level {1}",
-                    "Te faltaron {2} puntos para desbloquear el Nivel {1}",
-                    "Il te manquait {2} points pour débloquer le Niveau {1}"};
+  note.unlocked = texts::kRunUnlocked;
+  note.shortOne = texts::kRunShortOne;
+  note.shortMany = texts::kRunShortMany;
   sk.onFinish = [&sk, &note] { note.Write(sk.level, sk.skor); };
-  ButtonParts tekrar = ortak::Dugme(k, kart, "Tekrar", {150, 590, 600, 170}, v.anaButon,
-                                    {"Tekrar oyna", "Play again", "Otra vez", "Rejouer"}, 72);
+  ButtonParts tekrar = ortak::Dugme(k, kart, "Tekrar", {150, 590, 600, 170}, v.anaButon, texts::kPlayAgain, 72);
   tekrar.button.bind(menu, &MenuKontrol::Tekrar);
-  ortak::Dugme(k, kart, "Leveller", {150, 785, 600, 140}, v.ikinciButon, {"Seviyeler", "Levels", "Niveles", "Niveaux"})
+  ortak::Dugme(k, kart, "Leveller", {150, 785, 600, 140}, v.ikinciButon, texts::kLevels)
       .button.bind(menu, &MenuKontrol::Leveller);
-  ortak::Dugme(k, kart, "Menü", {150, 950, 600, 140}, v.ikinciButon, {"Ana menü", "Main menu", "Menú", "Menu"})
+  ortak::Dugme(k, kart, "Menü", {150, 950, 600, 140}, v.ikinciButon, texts::kMainMenu)
       .button.bind(menu, &MenuKontrol::Menü);
   sk.BittiPanel = &bitti.root;
   sk.skorText3 = &bitti.score;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <string>
 
+#include "Texts.h"
 #include "platform/Image.h"
 #include "progress/LevelKontrol.h"
 #include "rules/Rules.h"
@@ -14,16 +15,8 @@
 
 namespace {
 
-// Why a level is locked, in words a player can act on. Turkish puts the
-// locative after the number as the number is read: 1’de, 3’te, 6’da.
-Text LockHint(int previous) {
-  static const char* const kBulunma[] = {"", "de", "de", "te", "te", "te", "da", "de", "de"};
-  const std::string ek = previous >= 1 && previous <= 8 ? kBulunma[previous] : "de";
-  return WithNumbers(
-      {"Açmak için Seviye {1}’" + ek + " {2} puan al", "Score {2} in Level {1} to unlock",
-       "Consigue {2} puntos en el Nivel {1} para desbloquearlo", "Obtiens {2} points au Niveau {1} pour le débloquer"},
-      {previous, rules::kUnlockScore});
-}
+// Why a level is locked, in words a player can act on.
+Text LockHint(int previous) { return WithNumbers(texts::kLevelLockHint, {previous, rules::kUnlockScore}); }
 
 }  // namespace
 
@@ -32,7 +25,7 @@ void LevelSecimiSahnesi(const Kit& k) {
   ScreenParts ekran = ortak::Ekran(k, "LevelSecimi", true);
   auto& kok = ekran.root;
   auto& menu = ekran.menu;
-  ortak::Yazi(k, kok, "Baslik", {190, 60, 700, 150}, 90, {"Seviyeler", "Levels", "Niveles", "Niveaux"});
+  ortak::Yazi(k, kok, "Baslik", {190, 60, 700, 150}, 90, texts::kLevels);
 
   auto& lk = kok.AddChild("LevelKontrol").Add<LevelKontrol>();
   lk.player = &k.player;
@@ -50,8 +43,9 @@ void LevelSecimiSahnesi(const Kit& k) {
     // The open face: title, star, best score.
     auto& acik = o.AddChild("Acik", {0, 0, 430, 340});
     auto& baslik = acik.AddChild("Baslik", {20, 30, 390, 110});
-    baslik.Add<pf::Label>("Level " + n, 72.f);
-    baslik.Add<UILang>("Seviye " + n, "Level " + n, "Nivel " + n, "Niveau " + n).player = &k.player;
+    const Text name = WithNumbers(texts::kLevelName, {i + 1});
+    baslik.Add<pf::Label>(name.en, 72.f);
+    baslik.Add<UILang>(name).player = &k.player;
     acik.AddChild("Yildiz", {175, 150, 80, 80}).Add<pf::Image>(renk::kAltin, &v.altin).raycastTarget = false;
     auto& puan = acik.AddChild("Puan", {20, 240, 390, 80}).Add<pf::Label>("", 60.f, renk::kAltin);
     acik.SetActive(false);
@@ -65,10 +59,7 @@ void LevelSecimiSahnesi(const Kit& k) {
     kilit.AddChild("Govde", {70, 140, 160, 130}).Add<pf::Image>(pf::Color{1, 1, 1, 0.55f}, nullptr, 22).raycastTarget =
         false;
     kilit.AddChild("Numara", {250, 70, 140, 200}).Add<pf::Label>(n, 130.f, renk::kBeyaz);
-    kilit
-        .Add<SpokenName>(WithNumbers(
-            {"Seviye {}, kilitli", "Level {}, locked", "Nivel {}, bloqueado", "Niveau {}, verrouillé"}, {i + 1}))
-        .player = &k.player;
+    kilit.Add<SpokenName>(WithNumbers(texts::kLevelLocked, {i + 1})).player = &k.player;
     kilitler.push_back(&kilit);
     lk.levelButonlari.push_back({&b, &acik, &puan, &kilit});
   }

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "Texts.h"
 #include "platform/AudioSource.h"
 #include "platform/Image.h"
 #include "progress/GoldLabel.h"
@@ -14,11 +15,11 @@ void MarketSahnesi(const Kit& k) {
   Varliklar& v = k.assets;
   ScreenParts ekran = ortak::Ekran(k, "Market", true);
   auto& kok = ekran.root;
-  ortak::Yazi(k, kok, "Baslik", {190, 60, 700, 150}, 90, {"Market", "Market", "Tienda", "Boutique"});
+  ortak::Yazi(k, kok, "Baslik", {190, 60, 700, 150}, 90, texts::kMarket);
 
   auto& kart = kok.AddChild("Kasa", {140, 360, 800, 420});
   kart.Add<pf::Image>(renk::kBeyaz, &v.panel);
-  ortak::Yazi(k, kart, "AltinBaslik", {0, 30, 800, 90}, 56, {"Altının", "Your gold", "Tu oro", "Ton or"}, renk::kSoluk);
+  ortak::Yazi(k, kart, "AltinBaslik", {0, 30, 800, 90}, 56, texts::kMarketYourGold, renk::kSoluk);
   kart.AddChild("Sikke", {170, 170, 160, 160}).Add<pf::Image>(renk::kBeyaz, &v.altin).raycastTarget = false;
   auto& altin = kart.AddChild("Altin", {350, 150, 400, 200});
   auto& gold = altin.Add<GoldLabel>();
@@ -30,20 +31,12 @@ void MarketSahnesi(const Kit& k) {
   odullu.player = &k.player;
   odullu._ses = &servis.Add<pf::AudioSource>(&v.ses.tik);
   ButtonParts reklam = ortak::Dugme(k, kok, "Reklam", {170, 1180, 740, 220}, v.anaButon,
-                                    WithNumbers({"Reklam izle: +{} altın", "Watch an advert: +{} gold",
-                                                 "Mira un anuncio: +{} de oro", "Regarde une pub\u202f: +{} or"},
-                                                {rules::kAdvertReward}),
-                                    64);
+                                    WithNumbers(texts::kMarketWatchAdvert, {rules::kAdvertReward}), 64);
   reklam.button.bind(odullu, &Odullu::ReklamGoster);
   Notice& notice = ortak::NoticeBox(k, kok, "Bildirim", {140, 1440, 800, 170});
   ortak::AdvertNotices(odullu, notice);
   ortak::Speaker(kok).Watch(notice.object());
 
-  ortak::Yazi(
-      k, kok, "Ipucu", {120, 860, 840, 220}, 48,
-      WithNumbers({"Jokerler altınla alınır: pas {}, yarı yarıya {}.", "Jokers cost gold: skip {}, fifty-fifty {}.",
-                   "Los comodines cuestan oro: saltar {}, cincuenta por ciento {}.",
-                   "Les jokers coûtent de l’or\u202f: passer {}, cinquante-cinquante {}."},
-                  {rules::kSkipPrice, rules::kFiftyFiftyPrice}),
-      renk::kSoluk);
+  ortak::Yazi(k, kok, "Ipucu", {120, 860, 840, 220}, 48,
+              WithNumbers(texts::kMarketHint, {rules::kSkipPrice, rules::kFiftyFiftyPrice}), renk::kSoluk);
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "scenes/Ortak.h"
 
+#include "Texts.h"
 #include "platform/AudioSource.h"
 #include "platform/Camera.h"
 #include "platform/Image.h"
@@ -34,7 +35,7 @@ pf::Label& Yazi(const Kit& k, pf::Object& parent, const char* name, pf::Rect r, 
                 pf::Color c) {
   auto& o = parent.AddChild(name, r);
   auto& l = o.Add<pf::Label>(m.en, size, c);
-  o.Add<UILang>(m.tr, m.en, m.es, m.fr).player = &k.player;
+  o.Add<UILang>(m).player = &k.player;
   return l;
 }
 
@@ -154,8 +155,8 @@ void CevapDugmeleri(const Kit& k, pf::Object& parent, QuizRun& run, float top, f
     // option off the middle.
     parts.label = &b.AddChild("Yazi", {100, 10, 760, height - 20}).Add<pf::Label>("", 60.f, renk::kBeyaz);
     ayniBoy.labels.push_back(parts.label);
-    parts.right = &Mark(k, b, kRightMarkName, kRightMark, {"Doğru", "Right", "Correcto", "Juste"}, height, speaker);
-    parts.wrong = &Mark(k, b, kWrongMarkName, kWrongMark, {"Yanlış", "Wrong", "Incorrecto", "Faux"}, height, speaker);
+    parts.right = &Mark(k, b, kRightMarkName, kRightMark, texts::kMarkRight, height, speaker);
+    parts.wrong = &Mark(k, b, kWrongMarkName, kWrongMark, texts::kMarkWrong, height, speaker);
     auto& cb = b.Add<CevapBtn>();
     cb.sk = &run;
     cb.hangiButon = harf;
@@ -191,19 +192,13 @@ Notice& NoticeBox(const Kit& k, pf::Object& root, const char* name, pf::Rect r) 
 }
 
 void AdvertNotices(Odullu& odullu, Notice& notice) {
-  odullu.onNotReady = [&notice] {
-    notice.Show({"Şu an reklam yok, birazdan yine dene", "No advert right now, try again soon",
-                 "Ahora no hay anuncios, vuelve a intentarlo pronto", "Pas de pub pour l’instant, réessaie bientôt"});
-  };
-  odullu.onClosedEarly = [&notice] {
-    notice.Show({"Reklam bitmeden kapandı: altın verilmedi", "Advert closed before the end: no gold given",
-                 "Anuncio cerrado antes del final: sin oro", "Pub fermée avant la fin\u202f: pas d’or"});
-  };
+  odullu.onNotReady = [&notice] { notice.Show(texts::kAdvertNone); };
+  odullu.onClosedEarly = [&notice] { notice.Show(texts::kAdvertClosedEarly); };
 }
 
 GoldBoxParts GoldBox(const Kit& k, pf::Object& kok) {
   auto& kasa = UstKutu(kok, "Kasa");
-  kasa.Add<SpokenName>(Text{"Altın", "Gold", "Oro", "Or"}).player = &k.player;
+  kasa.Add<SpokenName>(texts::kGoldSpoken).player = &k.player;
   kasa.AddChild("Sikke", {24, 20, 90, 90}).Add<pf::Image>(renk::kBeyaz, &k.assets.altin).raycastTarget = false;
   auto& altin = kok.AddChild("Altin", {460, 70, 270, 130});
   auto& label = altin.Add<pf::Label>("0", 80.f, renk::kAltin, pf::Label::Align::Left);
@@ -226,7 +221,7 @@ TopBarParts UstCubuk(const Kit& k, pf::Object& root, MenuKontrol& menu, bool ev)
     auto& home = root.AddChild("Menü", {40, 60, 150, 150});
     home.Add<pf::Image>(renk::kBeyaz, &v.daire);
     home.Add<pf::Button>().bind(menu, &MenuKontrol::Menü);
-    home.Add<SpokenName>(Text{"Ana menü", "Main menu", "Menú principal", "Menu principal"}).player = &k.player;
+    home.Add<SpokenName>(texts::kMainMenuSpoken).player = &k.player;
     home.AddChild("Simge", {0, 0, 150, 150}).Add<pf::Label>("⌂", 92.f);
   }
   auto& anahtar = root.AddChild("SesAnahtari", {890, 60, 150, 150});
@@ -241,10 +236,8 @@ TopBarParts UstCubuk(const Kit& k, pf::Object& root, MenuKontrol& menu, bool ev)
     f.AddChild("Simge", {0, 0, 150, 150}).Add<pf::Label>("♫", 84.f);
     return f;
   };
-  mb.Volume = &yuz("Volume", renk::kBeyaz, &MusicButton::Sesli,
-                   {"Sesi kapat", "Turn sound off", "Desactivar el sonido", "Couper le son"});
-  mb.Mute = &yuz("Mute", pf::Color{0.55f, 0.55f, 0.6f, 1}, &MusicButton::Sessiz,
-                 {"Sesi aç", "Turn sound on", "Activar el sonido", "Remettre le son"});
+  mb.Volume = &yuz("Volume", renk::kBeyaz, &MusicButton::Sesli, texts::kSoundOff);
+  mb.Mute = &yuz("Mute", pf::Color{0.55f, 0.55f, 0.6f, 1}, &MusicButton::Sessiz, texts::kSoundOn);
   mb.Mute->AddChild("Cizgi", {20, 68, 110, 14}).Add<pf::Image>(renk::kYanlis, nullptr, 7).raycastTarget = false;
   // The face matches the sound as it is now, so a muted player never sees
   // the "sound on" face on the next screen.

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "Texts.h"
 #include "platform/AudioSource.h"
 #include "platform/Image.h"
 #include "quiz/Survival.h"
@@ -23,10 +24,9 @@ EndPanel SonPanel(const Kit& k, pf::Object& kok, const char* ad, MenuKontrol& me
                   pf::Color renk) {
   const Varliklar& v = k.assets;
   PanelParts p = ortak::Panel(k, kok, ad, baslik, renk);
-  ButtonParts again = ortak::Dugme(k, p.card, "Tekrar", {150, 480, 600, 170}, v.anaButon,
-                                   {"Tekrar oyna", "Play again", "Otra vez", "Rejouer"});
+  ButtonParts again = ortak::Dugme(k, p.card, "Tekrar", {150, 480, 600, 170}, v.anaButon, texts::kPlayAgain);
   again.button.bind(menu, &MenuKontrol::Tekrar);
-  ortak::Dugme(k, p.card, "Menü", {150, 680, 600, 140}, v.ikinciButon, {"Ana menü", "Main menu", "Menú", "Menu"})
+  ortak::Dugme(k, p.card, "Menü", {150, 680, 600, 140}, v.ikinciButon, texts::kMainMenu)
       .button.bind(menu, &MenuKontrol::Menü);
   return {p, again.object};
 }
@@ -50,9 +50,7 @@ void SurvivalSahnesi(const Kit& k) {
   s.gecisReklam = &gecis;
   s.rightChime = &dogruSes;
 
-  ortak::UstKutu(kok, "Saat")
-      .Add<SpokenName>(Text{"Kalan süre", "Time left", "Tiempo restante", "Temps restant"})
-      .player = &k.player;
+  ortak::UstKutu(kok, "Saat").Add<SpokenName>(texts::kSurvivalTimeLeft).player = &k.player;
   s.zamanText = &kok.AddChild("Zaman", {330, 70, 420, 130})
                      .Add<pf::Label>(rules::ClockText(rules::kSurvivalSeconds), 90.f, renk::kAltin);
   s.skorText = &kok.AddChild("Skor", {190, 240, 700, 110}).Add<pf::Label>(rules::RunningScore(0), 70.f, renk::kBeyaz);
@@ -63,10 +61,8 @@ void SurvivalSahnesi(const Kit& k) {
   s.soruText = &panel.AddChild("Soru", {100, 30, 880, 410}).Add<pf::Label>("", 66.f, renk::kBeyaz);
   ortak::CevapDugmeleri(k, panel, s, 520, 170, 150, keys, speaker);
 
-  EndPanel yanlis = SonPanel(k, kok, "YanlışPanel", menu,
-                             {"Yanlış!", "Wrong!", "¡Incorrecto!", "Mauvaise réponse\u202f!"}, renk::kYanlisYazi);
-  EndPanel bitti = SonPanel(k, kok, "BittiPanel", menu, {"Oyun bitti", "Game over", "Fin del juego", "Partie terminée"},
-                            renk::kAltin);
+  EndPanel yanlis = SonPanel(k, kok, "YanlışPanel", menu, texts::kWrong, renk::kYanlisYazi);
+  EndPanel bitti = SonPanel(k, kok, "BittiPanel", menu, texts::kSurvivalGameOver, renk::kAltin);
   s.YanlışPanel = &yanlis.panel.root;
   s.BittiPanel = &bitti.panel.root;
   s.skorText2 = &yanlis.panel.score;

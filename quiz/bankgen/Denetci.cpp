@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "quiz/SecenekleriBol.h"
+#include "texts/FrenchSpacing.h"
 
 namespace banka {
 
@@ -18,25 +19,6 @@ std::size_t Uzunluk(const std::string& s) {
 }
 
 bool BasliyorMu(const std::string& s, const std::string& p) { return s.rfind(p, 0) == 0; }
-
-// French sets ? ! : ; and the inside of « » off with a narrow no-break space,
-// which also keeps the label from breaking the line there. Returns the first
-// fault in `s`, or nothing.
-std::string FransizBoslugu(const std::string& s) {
-  const std::string dar = "\u202f";
-  auto onunde = [&](std::size_t p) { return p >= dar.size() && s.compare(p - dar.size(), dar.size(), dar) == 0; };
-  for (std::size_t p = 0; p < s.size(); ++p) {
-    const char c = s[p];
-    if ((c == '?' || c == '!' || c == ':' || c == ';') && !onunde(p))
-      return std::string("put a narrow no-break space (U+202F), not a plain or no space, before \"") + c +
-             "\" in French";
-    if (s.compare(p, 2, "«") == 0 && s.compare(p + 2, dar.size(), dar) != 0)
-      return "put a narrow no-break space (U+202F), not a plain or no space, after « in French";
-    if (s.compare(p, 2, "»") == 0 && !onunde(p))
-      return "put a narrow no-break space (U+202F), not a plain or no space, before » in French";
-  }
-  return {};
-}
 
 struct Ornek {
   int indeks;
@@ -191,7 +173,7 @@ class Okuyucu {
 
   void FransizDenetle(const std::string& s, int dil, int indeks, int no) {
     if (dil != 3 || OrnekBul(indeks)) return;
-    if (auto kural = FransizBoslugu(s); !kural.empty()) Hata(no, kural);
+    if (auto kural = FrenchSpacingFault(s, true); !kural.empty()) Hata(no, kural);
   }
 
   void SecenekDenetle(const std::string& s, int dil, int indeks, int no) {

@@ -37,7 +37,7 @@ TEST(Diller, PickingTheStoredLanguageAgainStoresAndLogsIt) {
 TEST(UILang, WithoutALanguageTheScreenShowsItsOwnText) {
   OyunDuzenegi o;
   o.Baslat();
-  EXPECT_EQ(Yazi(o, "Baslik"), "Dil seçin\nChoose a language\nElige un idioma\nChoisissez une langue");
+  EXPECT_EQ(Yazi(o, "Baslik"), "Dil seç\nChoose a language\nElige un idioma\nChoisis une langue");
 }
 
 TEST(UILang, EveryFixedLabelOfEveryScreenHasItsFourTexts) {
