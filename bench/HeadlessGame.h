@@ -33,15 +33,15 @@ struct HeadlessGame {
   }
 
   // Synthesising the music takes long; one set serves every game.
-  static Varliklar& Assets() {
-    static Varliklar v;
+  static Assets& SharedAssets() {
+    static Assets v;
     return v;
   }
   static GameDef Def() {
     GameDef d;
     d.seed = 1;
     d.seeded = true;
-    d.assets = &Assets();
+    d.assets = &SharedAssets();
     return d;
   }
 

@@ -64,8 +64,8 @@ BENCHMARK(BM_AccessibleLook)
 // What every launch pays before the first frame: the sounds and sprites.
 void BM_AssetsAtLaunch(benchmark::State& state) {
   for (auto _ : state) {
-    Varliklar v;
-    benchmark::DoNotOptimize(v.ses.muzik.samples.data());
+    Assets v;
+    benchmark::DoNotOptimize(v.sounds.music.samples.data());
   }
 }
 BENCHMARK(BM_AssetsAtLaunch)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);

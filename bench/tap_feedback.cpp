@@ -40,11 +40,11 @@ int Measure(bool correct) {
     return -1;
   }
   const pf::Rect r = button->ScreenRect();
-  if (!Drawn(g.engine.drawList(), r, renk::kNormal, &HeadlessGame::Assets().butonBg)) {
+  if (!Drawn(g.engine.drawList(), r, colour::kIdle, &HeadlessGame::SharedAssets().answerButton)) {
     std::fprintf(stderr, "tap_feedback: button %s was not drawn idle before the tap\n", letter.c_str());
     return -1;
   }
-  const pf::Color want = correct ? renk::kDogru : renk::kYanlis;
+  const pf::Color want = correct ? colour::kRight : colour::kWrong;
   g.engine.InjectTap(r.x + r.w / 2, r.y + r.h / 2);
   for (int frames = 0; frames <= kGiveUpAfter; ++frames) {
     g.Frame();

@@ -26,7 +26,7 @@ add_custom_command(
           -o ${POPQUIZ_HOST_BANKGEN}
   DEPENDS ${CMAKE_SOURCE_DIR}/quiz/bankgen/BankaUreteci.cpp ${CMAKE_SOURCE_DIR}/quiz/bankgen/Denetci.cpp
           ${CMAKE_SOURCE_DIR}/quiz/bankgen/Denetci.h ${CMAKE_SOURCE_DIR}/quiz/bankgen/Difficulty.cpp
-          ${CMAKE_SOURCE_DIR}/quiz/bankgen/Difficulty.h ${CMAKE_SOURCE_DIR}/quiz/SecenekleriBol.h
+          ${CMAKE_SOURCE_DIR}/quiz/bankgen/Difficulty.h ${CMAKE_SOURCE_DIR}/quiz/SplitOptions.h
           ${CMAKE_SOURCE_DIR}/rules/Rules.h
   COMMENT "Building the question-bank generator for this machine")
 

@@ -5,7 +5,7 @@
 #include "platform/MemoryStore.h"
 #include "platform/sim/SimAutomation.h"
 #include "rules/Rules.h"
-#include "scenes/Sahneler.h"
+#include "scenes/Scenes.h"
 
 namespace {
 
@@ -77,10 +77,10 @@ Game::~Game() {
   def_.report.Attach(nullptr);
 }
 
-void Game::Start() { SahneleriKaydet(Kit{engine_, assets(), player_}); }
+void Game::Start() { RegisterScenes(Kit{engine_, assets(), player_}); }
 
-Varliklar& Game::assets() {
+Assets& Game::assets() {
   if (def_.assets) return *def_.assets;
-  if (!ownAssets_) ownAssets_ = std::make_unique<Varliklar>();
+  if (!ownAssets_) ownAssets_ = std::make_unique<Assets>();
   return *ownAssets_;
 }

@@ -15,7 +15,7 @@
 #include "platform/sim/SimGameServices.h"
 #include "progress/Player.h"
 #include "progress/RecordGuard.h"
-#include "scenes/Varliklar.h"
+#include "scenes/Assets.h"
 
 // How a game is put together. What is left empty gets the choice of a test
 // or a headless run: a virtual clock, a record and a leaderboard in memory,
@@ -47,7 +47,7 @@ struct GameDef {
   pf::GameServicesClient* servicesClient = nullptr;
   // The looks and sounds, to share between games of one program (making
   // the music takes a while); null: the game makes its own when first asked.
-  Varliklar* assets = nullptr;
+  Assets* assets = nullptr;
 };
 
 // The whole game, put together in one place for every program that runs it:
@@ -86,7 +86,7 @@ class Game {
   pf::OverlayHost* overlays() { return host_.get(); }
   // The leaderboard's table; null where a test brought its own clients.
   pf::ScoreTable* scores() { return scores_.get(); }
-  Varliklar& assets();
+  Assets& assets();
 
  private:
   void InstallOnline();
@@ -102,5 +102,5 @@ class Game {
   std::unique_ptr<pf::SimAdClient> ads_;
   std::unique_ptr<pf::SimGameServices> services_;
   std::unique_ptr<pf::Automation> driver_;
-  std::unique_ptr<Varliklar> ownAssets_;
+  std::unique_ptr<Assets> ownAssets_;
 };

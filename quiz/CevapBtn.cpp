@@ -8,5 +8,5 @@
 void CevapBtn::OnPointerClick() {
   // A removed option is blank and disabled: a tap on it is no answer.
   if (auto* b = object().Get<pf::Button>(); b && !b->interactable) return;
-  if (sk) sk->CevapKontrol(hangiButon);
+  if (run) run->CevapKontrol(hangiButon);
 }

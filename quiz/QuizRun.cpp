@@ -3,12 +3,12 @@
 
 #include "platform/Object.h"
 #include "progress/Player.h"
-#include "quiz/BankaSecimi.h"
-#include "quiz/SecenekleriBol.h"
+#include "quiz/BankChoice.h"
+#include "quiz/SplitOptions.h"
 #include "rules/Rules.h"
 
-bool QuizRun::BankaKur() {
-  auto banka = BankaSec(player ? player->language() : 0);
+bool QuizRun::LoadBank() {
+  auto banka = BankFor(player ? player->language() : 0);
   if (!banka) return false;
   sorular = banka->Sorular;
   cevaplar = banka->Cevaplar;
@@ -16,10 +16,10 @@ bool QuizRun::BankaKur() {
   return true;
 }
 
-void QuizRun::SoruGoster(int indeks) {
+void QuizRun::ShowQuestion(int indeks) {
   kacinciSoru = indeks;
   if (soruText) soruText->SetText(std::string((*sorular)[std::size_t(indeks)]));
-  auto parcalar = SecenekleriBol((*cevaplar)[std::size_t(indeks)]);
+  auto parcalar = SplitOptions((*cevaplar)[std::size_t(indeks)]);
   for (std::size_t i = 0; i < cevapButonlari.size() && i < parcalar.size(); ++i)
     if (cevapButonlari[i].label) cevapButonlari[i].label->SetText(parcalar[i]);
 }
@@ -40,13 +40,13 @@ void QuizRun::ShowMark(const AnswerButton& b, const Feedback* f) {
   if (b.wrong) b.wrong->SetActive(f && *f == Feedback::Wrong);
 }
 
-int QuizRun::Boya(HangiBtn cevap, Feedback f) {
+int QuizRun::Paint(HangiBtn cevap, Feedback f) {
   int n = 0;
   for (const AnswerButton& b : cevapButonlari) {
     if (!b.button || b.button->object().name() != Letter(cevap)) continue;
     if (b.image) {
       b.image->sprite = nullptr;
-      b.image->color = Renk(f);
+      b.image->color = ColourOf(f);
     }
     ShowMark(b, &f);
     ++n;
@@ -54,11 +54,11 @@ int QuizRun::Boya(HangiBtn cevap, Feedback f) {
   return n;
 }
 
-std::string_view QuizRun::DogruHarf() const { return (*dogruCevaplar)[std::size_t(kacinciSoru)]; }
+std::string_view QuizRun::RightLetter() const { return (*dogruCevaplar)[std::size_t(kacinciSoru)]; }
 
-bool QuizRun::DogruMu(HangiBtn cevap) const { return Letter(cevap) == DogruHarf(); }
+bool QuizRun::IsRight(HangiBtn cevap) const { return Letter(cevap) == RightLetter(); }
 
-std::string QuizRun::Secenek(HangiBtn cevap) const {
-  auto parcalar = SecenekleriBol((*cevaplar)[std::size_t(kacinciSoru)]);
+std::string QuizRun::OptionText(HangiBtn cevap) const {
+  auto parcalar = SplitOptions((*cevaplar)[std::size_t(kacinciSoru)]);
   return Index(cevap) < parcalar.size() ? parcalar[Index(cevap)] : std::string();
 }

@@ -17,7 +17,7 @@ void SoruKontrol::Start() {
   BolumAdi();
   // Without a bank or a level there is nothing to draw from: send the
   // player where the missing choice is made.
-  if (!BankaKur()) {
+  if (!LoadBank()) {
     devam = false;
     ctx().scenes.Load(scene::kLanguages);
     return;
@@ -36,7 +36,7 @@ void SoruKontrol::BolumAdi() {
 }
 
 void SoruKontrol::SoruGetir() {
-  if (cevapEleButonu) cevapEleButonu->interactable = true;
+  if (fiftyFiftyButton) fiftyFiftyButton->interactable = true;
   NormaleDondur();
   ButonlarıAcKapat(Gate::Open);
   int indeks = RastgeleSoru();
@@ -44,7 +44,7 @@ void SoruKontrol::SoruGetir() {
     ButonlarıAcKapat(Gate::Close);
     return;
   }
-  SoruGoster(indeks);
+  ShowQuestion(indeks);
 }
 
 int SoruKontrol::RastgeleSoru() {
@@ -66,7 +66,7 @@ void SoruKontrol::ButonlarıAcKapat(Gate AcKapat) { devam = AcKapat == Gate::Ope
 void SoruKontrol::CevapKontrol(HangiBtn cevap) {
   if (!devam || kacSoruSorduk >= rules::kQuestionsPerRun) return;
   ++kacSoruSorduk;
-  if (DogruMu(cevap)) {
+  if (IsRight(cevap)) {
     PaceAdvert(dogruCevapSayisi, rules::kRightAnswersPerAdvert);
     ++skor;
     SkorKayit();
@@ -126,9 +126,9 @@ void SoruKontrol::SonrakiSoru() {
   for (pf::Object* o : {DoğruPanel, YanlısPanel})
     if (o) o->SetActive(false);
   if (sorusistemObje) sorusistemObje->SetActive(true);
-  Ses();
+  Click();
 }
 
-void SoruKontrol::Ses() {
+void SoruKontrol::Click() {
   if (_ses) _ses->Play();
 }

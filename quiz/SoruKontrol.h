@@ -32,8 +32,8 @@ class SoruKontrol : public QuizRun {
   Gecis* gecisReklam = nullptr;
   Odullu* odulluReklam = nullptr;
   // The jokers' buttons: the fifty-fifty is off once used on a question.
-  pf::Button* soruGecButonu = nullptr;
-  pf::Button* cevapEleButonu = nullptr;
+  pf::Button* skipButton = nullptr;
+  pf::Button* fiftyFiftyButton = nullptr;
   pf::Label* skorText = nullptr;
   pf::Label* skorText2 = nullptr;
   pf::Label* skorText3 = nullptr;
@@ -42,7 +42,7 @@ class SoruKontrol : public QuizRun {
   pf::Object* BittiPanel = nullptr;
   pf::Object* YetersizAltın = nullptr;
   // Cell i shows the answer i + 1 of the run.
-  std::vector<ProgressCell> progressHucreleri;
+  std::vector<ProgressCell> progressCells;
   pf::Object* sorusistemObje = nullptr;
   pf::AudioSource* _ses = nullptr;
   Basit* basit = nullptr;
@@ -76,9 +76,9 @@ class SoruKontrol : public QuizRun {
   void YanlışPanelAçılışı();
   void PanelAç(pf::Object* panel, pf::Label* yazi);
   void YetersizAltınSil();
-  void YetersizAltınGoster();
-  bool JokerKullanilabilir() const;
-  void Ses();
+  void ShowNotEnoughGold();
+  bool JokerAvailable() const;
+  void Click();
 
   // Feedback (answer buttons and progress strip).
   void Efektler(Feedback dy, HangiBtn cevap);

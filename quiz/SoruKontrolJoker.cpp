@@ -9,14 +9,14 @@
 
 // A joker is bought only for a question the player is looking at: not while
 // an answer is being shown, not under a panel, not after the last answer.
-bool SoruKontrol::JokerKullanilabilir() const {
+bool SoruKontrol::JokerAvailable() const {
   return devam && kacSoruSorduk < rules::kQuestionsPerRun && player && sorusistemObje && sorusistemObje->activeSelf();
 }
 
-void SoruKontrol::YetersizAltınGoster() {
+void SoruKontrol::ShowNotEnoughGold() {
   if (YetersizAltın) YetersizAltın->SetActive(true);
   Invoke(hideNotice_, rules::kNoticeSeconds);
-  Ses();
+  Click();
 }
 
 void SoruKontrol::YetersizAltınSil() {
@@ -24,9 +24,9 @@ void SoruKontrol::YetersizAltınSil() {
 }
 
 void SoruKontrol::SoruGec() {
-  if (!JokerKullanilabilir()) return;
+  if (!JokerAvailable()) return;
   if (player->gold() < rules::kSkipPrice) {
-    YetersizAltınGoster();
+    ShowNotEnoughGold();
     return;
   }
   ++skor;
@@ -35,22 +35,22 @@ void SoruKontrol::SoruGec() {
   AltinKayit(-rules::kSkipPrice);
   AltinKayit(rules::kGoldPerRightAnswer);
   ButonlarıAcKapat(Gate::Close);
-  if (auto dogru = FromLetter(DogruHarf())) Efektler(Feedback::Correct, *dogru);
+  if (auto dogru = FromLetter(RightLetter())) Efektler(Feedback::Correct, *dogru);
   Progress(Feedback::Correct);
   Invoke(correctPanel_, rules::kPanelDelay);
-  Ses();
+  Click();
 }
 
 void SoruKontrol::CevapEle() {
-  if (!JokerKullanilabilir()) return;
+  if (!JokerAvailable()) return;
   if (player->gold() < rules::kFiftyFiftyPrice) {
-    YetersizAltınGoster();
+    ShowNotEnoughGold();
     return;
   }
   AltinKayit(-rules::kFiftyFiftyPrice);
   std::vector<const AnswerButton*> silinenler;
   for (const AnswerButton& b : cevapButonlari) {
-    if (!b.button || b.button->object().name() == DogruHarf()) continue;
+    if (!b.button || b.button->object().name() == RightLetter()) continue;
     b.button->interactable = false;
     if (b.label) b.label->SetText("");
     silinenler.push_back(&b);
@@ -61,10 +61,10 @@ void SoruKontrol::CevapEle() {
         *silinenler[std::size_t(ctx().random.Range(0, rules::kOptionCount - 1)) % silinenler.size()];
     kalan.button->interactable = true;
     if (auto harf = FromLetter(kalan.button->object().name()); harf && kalan.label)
-      kalan.label->SetText(Secenek(*harf));
+      kalan.label->SetText(OptionText(*harf));
   }
-  if (cevapEleButonu) cevapEleButonu->interactable = false;
-  Ses();
+  if (fiftyFiftyButton) fiftyFiftyButton->interactable = false;
+  Click();
 }
 
 void SoruKontrol::OdulluReklam(RewardedAdvert istek) {

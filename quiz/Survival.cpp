@@ -8,7 +8,7 @@
 Survival::Survival() = default;
 
 void Survival::Start() {
-  if (!BankaKur()) {
+  if (!LoadBank()) {
     // No language: nothing to ask, so the run is over before it starts.
     Bitir();
     ctx().scenes.Load(scene::kLanguages);
@@ -41,7 +41,7 @@ void Survival::SoruGetir() {
     return;
   }
   ButonlarıAcKapat(Gate::Open);
-  SoruGoster(RastgeleSoru());
+  ShowQuestion(RastgeleSoru());
 }
 
 int Survival::RastgeleSoru() { return ctx().random.Range(0, rules::kSurvivalDraws); }
@@ -56,7 +56,7 @@ void Survival::Bitir() {
 void Survival::CevapKontrol(HangiBtn cevap) {
   if (!oyunAktif || bitti_) return;
   ++kacSoruSorduk;
-  if (DogruMu(cevap)) {
+  if (IsRight(cevap)) {
     ++skor;
     zaman += rules::kSecondsPerRightAnswer;
     ButonlarıAcKapat(Gate::Close);
@@ -70,7 +70,7 @@ void Survival::CevapKontrol(HangiBtn cevap) {
 
 void Survival::Efektler(Feedback dy, HangiBtn cevap) {
   if (dy == Feedback::Correct && rightChime) rightChime->Play();
-  Boya(cevap, dy);
+  Paint(cevap, dy);
   if (dy == Feedback::Correct) {
     Invoke(nextQuestion_, rules::kPanelDelay);
   } else {

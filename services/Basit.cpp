@@ -11,11 +11,11 @@ namespace {
 // that arrives after its scene has gone still has somewhere to write. The
 // log lines are the game's own, "Sucess" included: tools match them as they
 // are (see docs/GLOSSARY.md).
-pf::Completion GirisSonucu(pf::DebugLog& log) {
+pf::Completion SignInResult(pf::DebugLog& log) {
   return [&log](bool success) { log.Write(success ? "Login Sucess" : "Login failed"); };
 }
 
-pf::Completion SkorSonucu(pf::DebugLog& log) {
+pf::Completion ReportResult(pf::DebugLog& log) {
   return [&log](bool success) { log.Write(success ? "Update Score Success" : "Update Score Fail"); };
 }
 
@@ -33,13 +33,13 @@ void Basit::Start() {
 
 void Basit::LogIn() {
   if (!ctx().online.social.active()) return;
-  ctx().online.social.localUser().Authenticate(GirisSonucu(ctx().log));
+  ctx().online.social.localUser().Authenticate(SignInResult(ctx().log));
 }
 
 void Basit::OnAddScoreToLeaderBorad(int value) {
   auto& social = ctx().online.social;
   if (!social.active() || !social.localUser().authenticated()) return;
-  social.ReportScore(static_cast<std::int64_t>(value), leaderboard, SkorSonucu(ctx().log));
+  social.ReportScore(static_cast<std::int64_t>(value), leaderboard, ReportResult(ctx().log));
 }
 
 void Basit::OnShowLeaderBoard() {

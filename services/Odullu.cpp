@@ -6,7 +6,7 @@
 #include "progress/Player.h"
 #include "rules/Rules.h"
 
-void Odullu::Kur() {
+void Odullu::Prepare() {
   pf::AdClient* ads = ctx().online.ads;
   if (!ads) return;
   rewardedAd = ads->CreateRewarded(ayar::kRewardedAdUnit);
@@ -32,7 +32,7 @@ void Odullu::ShowFor(std::function<void()> grant) {
   }
   grant_ = std::move(grant);
   rewardedAd->Show();
-  Kur();
+  Prepare();
   if (_ses) _ses->Play();
 }
 

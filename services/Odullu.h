@@ -19,7 +19,7 @@ class Odullu : public pf::Component {
   std::function<void()> onNotReady;
   std::function<void()> onClosedEarly;
   pf::AudioSource* _ses = nullptr;
-  void Start() override { Kur(); }
+  void Start() override { Prepare(); }
   // The market's button: the reward goes straight to the player's gold.
   void ReklamGoster();
   // For a component that grants the reward itself, such as a level run.
@@ -28,7 +28,7 @@ class Odullu : public pf::Component {
   std::shared_ptr<pf::RewardedAd> rewardedAd;
 
  private:
-  void Kur();
+  void Prepare();
   void AltinVer();
   std::function<void()> grant_;  // of the request that showed the advert
 };

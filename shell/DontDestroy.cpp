@@ -4,7 +4,7 @@
 #include "platform/Context.h"
 #include "platform/Object.h"
 
-void KaliciNesne::Awake() {
+void KeepFirstOfTag::Awake() {
   if (ctx().world.FindWithTag(tag_).size() > 1) object().Destroy();
   object().KeepAcrossLoads();
 }

@@ -7,7 +7,7 @@
 #include "rules/Rules.h"
 
 void MenuKontrol::Start() {
-  if (!ilkAcilisYonlendirmesi || !player || player->hasLanguage()) return;
+  if (!firstLaunchRedirect || !player || player->hasLanguage()) return;
   player->GrantWelcomeGold();
   ctx().scenes.Load(scene::kLanguages);
 }
@@ -18,34 +18,34 @@ void MenuKontrol::Update() {
   if (parent != scene::kNone) ctx().scenes.Load(parent);
 }
 
-void MenuKontrol::Yukle(int sahne) {
-  ctx().scenes.Load(sahne);
-  Ses();
+void MenuKontrol::Go(int number) {
+  ctx().scenes.Load(number);
+  Click();
 }
 
-void MenuKontrol::Ses() {
+void MenuKontrol::Click() {
   if (_ses) _ses->Play();
 }
 
-void MenuKontrol::Menü() { Yukle(scene::kMainMenu); }
-void MenuKontrol::OyunModu() { Yukle(scene::kGameMode); }
-void MenuKontrol::Leveller() { Yukle(scene::kLevelSelect); }
-void MenuKontrol::Tekrar() { Yukle(ctx().scenes.Active()); }
-void MenuKontrol::Survival() { Yukle(scene::kSurvival); }
-void MenuKontrol::Market() { Yukle(scene::kMarket); }
-void MenuKontrol::Diller() { Yukle(scene::kLanguages); }
+void MenuKontrol::Menü() { Go(scene::kMainMenu); }
+void MenuKontrol::OyunModu() { Go(scene::kGameMode); }
+void MenuKontrol::Leveller() { Go(scene::kLevelSelect); }
+void MenuKontrol::Tekrar() { Go(ctx().scenes.Active()); }
+void MenuKontrol::Survival() { Go(scene::kSurvival); }
+void MenuKontrol::Market() { Go(scene::kMarket); }
+void MenuKontrol::Diller() { Go(scene::kLanguages); }
 
 void MenuKontrol::LevelYukle(int level) {
   if (player) player->ChooseLevel(level);
-  Yukle(scene::kLevelRun);
+  Go(scene::kLevelRun);
 }
 
 void MenuKontrol::MoreGames() {
   ctx().app.OpenLink(moreGamesLink);
-  Ses();
+  Click();
 }
 
 void MenuKontrol::Quit() {
   ctx().app.Quit();
-  Ses();
+  Click();
 }

@@ -16,7 +16,7 @@ class MenuKontrol : public pf::Component {
   std::string moreGamesLink;
   // Off on the language screen itself, which would otherwise load itself
   // again at every start.
-  bool ilkAcilisYonlendirmesi = true;
+  bool firstLaunchRedirect = true;
 
   void Start() override;
   void Update() override;
@@ -33,6 +33,6 @@ class MenuKontrol : public pf::Component {
   void Quit();
 
  private:
-  void Yukle(int sahne);
-  void Ses();
+  void Go(int number);
+  void Click();
 };

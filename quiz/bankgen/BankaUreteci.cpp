@@ -70,23 +70,23 @@ int main(int argc, char** argv) {
 
   std::string h =
       "// Generated from quiz/sorular by bankgen; edit the question files instead.\n#pragma once\n\n"
-      "#include \"quiz/BankaDizisi.h\"\n\n";
+      "#include \"quiz/BankColumn.h\"\n\n";
   for (auto* sinif : kSiniflar)
     h += std::string("class ") + sinif + " {\n public:\n  " + sinif +
-         "();\n  const BankaDizisi& Sorular;\n  const BankaDizisi& Cevaplar;\n  const BankaDizisi& "
+         "();\n  const BankColumn& Sorular;\n  const BankColumn& Cevaplar;\n  const BankColumn& "
          "DogruCevaplar;\n};\n\n";
 
   std::string cpp =
       "// Generated from quiz/sorular by bankgen; edit the question files instead.\n"
       "#include \"Bankalar.h\"\n\nnamespace {\n\n";
   for (int d = 0; d < 4; ++d) {
-    cpp += std::string("constexpr BankaDizisi k") + kSiniflar[d] + "Sorular = {\n";
+    cpp += std::string("constexpr BankColumn k") + kSiniflar[d] + "Sorular = {\n";
     for (auto& g : sonuc.girisler) cpp += "    " + Literal(g.soru[d]) + ",\n";
-    cpp += "};\nconstexpr BankaDizisi k" + std::string(kSiniflar[d]) + "Cevaplar = {\n";
+    cpp += "};\nconstexpr BankColumn k" + std::string(kSiniflar[d]) + "Cevaplar = {\n";
     for (auto& g : sonuc.girisler) cpp += "    " + Literal(g.secenekler[d]) + ",\n";
     cpp += "};\n\n";
   }
-  cpp += "constexpr BankaDizisi kDogruCevaplar = {\n";
+  cpp += "constexpr BankColumn kDogruCevaplar = {\n";
   for (auto& g : sonuc.girisler) cpp += "    " + Literal(g.harf) + ",\n";
   cpp += "};\n\n}  // namespace\n\n";
   for (auto* sinif : kSiniflar)

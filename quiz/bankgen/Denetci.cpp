@@ -5,7 +5,7 @@
 #include <set>
 #include <sstream>
 
-#include "quiz/SecenekleriBol.h"
+#include "quiz/SplitOptions.h"
 #include "texts/FrenchSpacing.h"
 
 namespace banka {
@@ -120,8 +120,8 @@ class Okuyucu {
       Hata(no_, "index " + std::to_string(indeks) + " does not belong to level " + std::to_string(level_) +
                     " (indices " + std::to_string(ilk) + " to " + std::to_string(ilk + rules::kSlotsPerLevel - 1) +
                     ")");
-    if (harf != DogruHarf(indeks))
-      Hata(no_, "answer letter of index " + std::to_string(indeks) + " must be " + DogruHarf(indeks) +
+    if (harf != RightLetter(indeks))
+      Hata(no_, "answer letter of index " + std::to_string(indeks) + " must be " + RightLetter(indeks) +
                     " (the letter cycle A, B, C, D restarts with every level)");
   }
 
@@ -177,7 +177,7 @@ class Okuyucu {
   }
 
   void SecenekDenetle(const std::string& s, int dil, int indeks, int no) {
-    const std::vector<std::string> parcalar = SecenekleriBol(s);
+    const std::vector<std::string> parcalar = SplitOptions(s);
     if (parcalar.size() != std::size_t(rules::kOptionCount)) {
       Hata(no, "options string has " + std::to_string(parcalar.size() - 1) +
                    " hyphens; it needs exactly three and no hyphen inside an option");
@@ -219,7 +219,7 @@ class Okuyucu {
 
 }  // namespace
 
-std::string DogruHarf(int indeks) { return std::string(1, "ABCD"[(indeks % rules::kSlotsPerLevel) % 4]); }
+std::string RightLetter(int indeks) { return std::string(1, "ABCD"[(indeks % rules::kSlotsPerLevel) % 4]); }
 
 void DosyaOku(const std::string& dosya, const std::string& metin, int level, Sonuc& sonuc) {
   Okuyucu(dosya, level, sonuc).Oku(metin);

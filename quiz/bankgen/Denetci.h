@@ -31,6 +31,6 @@ struct Sonuc {
 void DosyaOku(const std::string& dosya, const std::string& metin, int level, Sonuc& sonuc);
 // Rules that need the whole bank: count, order, duplicates.
 void BankaDenetle(Sonuc& sonuc);
-std::string DogruHarf(int indeks);
+std::string RightLetter(int indeks);
 
 }  // namespace banka

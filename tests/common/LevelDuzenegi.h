@@ -7,8 +7,8 @@
 #include "GameSettings.h"
 #include "common/OyunDuzenegi.h"
 #include "platform/Image.h"
-#include "quiz/SecenekleriBol.h"
 #include "quiz/SoruKontrol.h"
+#include "quiz/SplitOptions.h"
 
 // A level run of the English bank, started the way the level button does.
 struct LevelDuzenegi : OyunDuzenegi {

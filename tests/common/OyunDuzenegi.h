@@ -23,11 +23,11 @@ struct OyunDuzenegi {
 
   // Starts the game as a launch would.
   void Baslat() {
-    SahneleriKaydet();
+    RegisterScenes();
     driver.Settle();
     Adim();  // the background loop starts the frame after the first
   }
-  void SahneleriKaydet() { game.Start(); }
+  void RegisterScenes() { game.Start(); }
   // A player who already picked a language (English unless told otherwise).
   void DilSecilmisBaslat(int dil = 2) {
     store->Set("dil", dil);
@@ -65,8 +65,8 @@ struct OyunDuzenegi {
     return d;
   }
   // Made once per test program: synthesising the music is the slow part.
-  static Varliklar& OrtakVarliklar() {
-    static Varliklar v;
+  static Assets& OrtakVarliklar() {
+    static Assets v;
     return v;
   }
 
@@ -77,5 +77,5 @@ struct OyunDuzenegi {
   pf::Automation& driver;
   pf::HeadlessBackend& backend;
   pf::Store* store;  // what the game reads: the record, range-checked
-  Varliklar& varliklar;
+  Assets& varliklar;
 };

@@ -7,7 +7,7 @@
 
 #include "common/Contrast.h"
 #include "common/OyunDuzenegi.h"
-#include "quiz/BankaSecimi.h"
+#include "quiz/BankChoice.h"
 #include "quiz/QuizRun.h"
 #include "quiz/Survival.h"
 #include "shell/Announcer.h"
@@ -32,7 +32,7 @@ struct Player : OyunDuzenegi {
     if (!o) o = Bul("SurvivalKontrol");
     return *o->Get<QuizRun>();
   }
-  std::string Right() { return std::string((*BankaSec(dil)->DogruCevaplar)[std::size_t(run().kacinciSoru)]); }
+  std::string Right() { return std::string((*BankFor(dil)->DogruCevaplar)[std::size_t(run().kacinciSoru)]); }
   // A wrong option still on offer (the fifty-fifty leaves one).
   std::string Wrong() {
     for (const AnswerButton& a : run().cevapButonlari)

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "common/LevelDuzenegi.h"
-#include "quiz/BankaSecimi.h"
+#include "quiz/BankChoice.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ TEST(UnlockNote, ItSpeaksThePlayersLanguage) {
       o.engine.scenes().Load(scene::kLevelRun);
       o.Adim();
       for (int i = 0; i < 20; ++i) {
-        std::string right((*BankaSec(d.dil)->DogruCevaplar)[std::size_t(o.sk().kacinciSoru)]);
+        std::string right((*BankFor(d.dil)->DogruCevaplar)[std::size_t(o.sk().kacinciSoru)]);
         o.Cevapla(i < dogru ? right : (right == "A" ? "B" : "A"));
         o.Adim(0.5);
         if (o.Bul("SonrakiSoru")) o.Tikla("SonrakiSoru");

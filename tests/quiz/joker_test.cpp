@@ -35,9 +35,9 @@ TEST(SoruGec, ASkipScoresLikeACorrectAnswerForFortyEightGold) {
     EXPECT_EQ(o.sk().kacSoruSorduk, 1);
     EXPECT_EQ(o.store->Get("altin"), altin - 48);
     EXPECT_EQ(o.servisler.raporlar, (std::vector<std::int64_t>{altin - 50, altin - 48}));
-    EXPECT_EQ(o.Resim("SoruSistem/" + dogru).color, renk::kDogru);
+    EXPECT_EQ(o.Resim("SoruSistem/" + dogru).color, colour::kRight);
     EXPECT_EQ(o.Resim("SoruSistem/" + dogru).sprite, nullptr);
-    EXPECT_EQ(o.Resim("Progress/1").color, renk::kDogru);
+    EXPECT_EQ(o.Resim("Progress/1").color, colour::kRight);
     EXPECT_EQ(o.store->Get("skor1"), 1);
     o.Adim(0.5);
     EXPECT_NE(o.Bul("DoğruPanel"), nullptr);
@@ -101,7 +101,7 @@ TEST(CevapEle, TwentyFourGoldIsNotEnoughTwentyFiveIs) {
 TEST(CevapEle, LeavesTheCorrectOptionAndOneWrongOneUntilTheNextQuestion) {
   LevelDuzenegi o(1, 100);
   std::string dogru = o.Dogru();
-  auto parcalar = SecenekleriBol(ScEN().Cevaplar[std::size_t(o.sk().kacinciSoru)]);
+  auto parcalar = SplitOptions(ScEN().Cevaplar[std::size_t(o.sk().kacinciSoru)]);
   o.Tikla("CevapEle");
   EXPECT_EQ(Etkin(o), 2);
   int yazili = 0;

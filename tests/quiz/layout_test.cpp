@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "common/LevelDuzenegi.h"
-#include "quiz/BankaSecimi.h"
+#include "quiz/BankChoice.h"
 
 namespace {
 
@@ -26,10 +26,10 @@ TEST(Yerlesim, EveryQuestionAndOptionOfEveryBankFitsItsLabel) {
   Sigar(*soru->Get<pf::Label>(), soru->rect, m, uzun.substr(0, 127) + "?");
   Sigar(*secenek->Get<pf::Label>(), secenek->rect, m, "A)" + std::string(28, 'M'));
   for (int dil = 1; dil <= 4; ++dil) {
-    auto b = *BankaSec(dil);
+    auto b = *BankFor(dil);
     for (int i = 0; i < 168; ++i) {
       Sigar(*soru->Get<pf::Label>(), soru->rect, m, std::string((*b.Sorular)[i]));
-      for (auto& parca : SecenekleriBol((*b.Cevaplar)[i])) Sigar(*secenek->Get<pf::Label>(), secenek->rect, m, parca);
+      for (auto& parca : SplitOptions((*b.Cevaplar)[i])) Sigar(*secenek->Get<pf::Label>(), secenek->rect, m, parca);
     }
   }
 }
@@ -50,9 +50,9 @@ TEST(Yerlesim, TheFourOptionsOfAQuestionShareTheLargestSizeAtWhichAllFit) {
       labels.push_back(o.Bul(std::string(area) + "/" + h + "/Yazi")->Get<pf::Label>());
     bool shrankOne = false;
     for (int dil = 1; dil <= 4; ++dil) {
-      auto b = *BankaSec(dil);
+      auto b = *BankFor(dil);
       for (int i = 0; i < 168; ++i) {
-        auto parcalar = SecenekleriBol((*b.Cevaplar)[i]);
+        auto parcalar = SplitOptions((*b.Cevaplar)[i]);
         float enKucuk = 1e9f, enBuyuk = 0;
         for (std::size_t k = 0; k < 4; ++k) {
           labels[k]->SetText(parcalar[k]);

@@ -39,12 +39,12 @@ TEST(LevelRun, WhenAPanelOpensTheNextQuestionIsAlreadyUnderIt) {
   EXPECT_TRUE(sk.devam);
   o.Tikla("SonrakiSoru");
   EXPECT_EQ(o.Yazi("SoruSistem/Soru"), ScEN().Sorular[std::size_t(sk.kacinciSoru)]);
-  auto parcalar = SecenekleriBol(ScEN().Cevaplar[std::size_t(sk.kacinciSoru)]);
+  auto parcalar = SplitOptions(ScEN().Cevaplar[std::size_t(sk.kacinciSoru)]);
   for (int i = 0; i < 4; ++i) {
     std::string b = std::string("SoruSistem/") + "ABCD"[i];
     EXPECT_EQ(o.Yazi(b + "/Yazi"), parcalar[std::size_t(i)]);
-    EXPECT_EQ(o.Resim(b).sprite, &o.varliklar.butonBg) << "idle again";
-    EXPECT_EQ(o.Resim(b).color, renk::kNormal);
+    EXPECT_EQ(o.Resim(b).sprite, &o.varliklar.answerButton) << "idle again";
+    EXPECT_EQ(o.Resim(b).color, colour::kIdle);
   }
 }
 
@@ -78,11 +78,11 @@ TEST(LevelRun, AWrongAnswerColoursOnlyThePressedButtonAndTheCell) {
   LevelDuzenegi o;
   std::string dogru = o.Dogru(), yanlis = o.Yanlis();
   o.Cevapla(yanlis);
-  EXPECT_EQ(o.Resim("SoruSistem/" + yanlis).color, renk::kYanlis);
+  EXPECT_EQ(o.Resim("SoruSistem/" + yanlis).color, colour::kWrong);
   EXPECT_EQ(o.Resim("SoruSistem/" + yanlis).sprite, nullptr);
-  EXPECT_EQ(o.Resim("SoruSistem/" + dogru).color, renk::kNormal) << "the correct option is not revealed";
-  EXPECT_EQ(o.Resim("SoruSistem/" + dogru).sprite, &o.varliklar.butonBg);
-  EXPECT_EQ(o.Resim("Progress/1").color, renk::kYanlis);
+  EXPECT_EQ(o.Resim("SoruSistem/" + dogru).color, colour::kIdle) << "the correct option is not revealed";
+  EXPECT_EQ(o.Resim("SoruSistem/" + dogru).sprite, &o.varliklar.answerButton);
+  EXPECT_EQ(o.Resim("Progress/1").color, colour::kWrong);
   EXPECT_EQ(o.Bul("Progress/0")->Get<pf::Image>(), nullptr) << "child 0 only anchors the strip";
   EXPECT_TRUE(o.engine.log().Take().empty()) << "no 'renk' line for a wrong answer";
   EXPECT_EQ(o.store->Get("altin"), 0);
@@ -194,7 +194,7 @@ TEST(LevelRun, WithoutALanguageOrALevelThePlayerIsSentToChooseOne) {
     OyunDuzenegi o;
     o.store->Set("dil", d.dil);
     o.store->Set("level", d.level);
-    o.SahneleriKaydet();
+    o.RegisterScenes();
     o.engine.scenes().Load(scene::kLevelRun);
     o.Adim();
     o.Adim();

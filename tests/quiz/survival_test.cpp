@@ -64,8 +64,8 @@ TEST(Survival, AWrongFirstAnswerEndsTheRunAndStopsTheClock) {
   std::string yanlis = o.Yanlis(), dogru = o.Dogru();
   o.Cevapla(yanlis);
   EXPECT_EQ(o.reklamlar.GecisGosterimi(), 1) << "an interstitial at the wrong answer";
-  EXPECT_EQ(o.Bul("SoruPanel/" + yanlis)->Get<pf::Image>()->color, renk::kYanlis);
-  EXPECT_EQ(o.Bul("SoruPanel/" + dogru)->Get<pf::Image>()->color, renk::kNormal);
+  EXPECT_EQ(o.Bul("SoruPanel/" + yanlis)->Get<pf::Image>()->color, colour::kWrong);
+  EXPECT_EQ(o.Bul("SoruPanel/" + dogru)->Get<pf::Image>()->color, colour::kIdle);
   o.Adim(0.5);
   ASSERT_NE(o.Bul("YanlışPanel"), nullptr);
   EXPECT_EQ(o.Yazi("YanlışPanel/Kart/Skor"), "Score = (0/200)");

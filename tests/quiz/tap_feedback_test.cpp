@@ -23,12 +23,12 @@ TEST(TapFeedback, TheTappedAnswerIsColouredInTheDrawListOfTheSameFrame) {
     LevelDuzenegi o;
     std::string harf = dogru ? o.Dogru() : o.Yanlis();
     pf::Rect r = o.Bul("SoruSistem/" + harf)->ScreenRect();
-    ASSERT_TRUE(Cizildi(o.engine.drawList(), r, renk::kNormal, &o.varliklar.butonBg)) << "idle before the tap";
+    ASSERT_TRUE(Cizildi(o.engine.drawList(), r, colour::kIdle, &o.varliklar.answerButton)) << "idle before the tap";
     std::uint64_t kare = o.engine.frameCount();
     o.Cevapla(harf);
     EXPECT_EQ(o.engine.frameCount(), kare + 1);
-    EXPECT_TRUE(Cizildi(o.engine.drawList(), r, dogru ? renk::kDogru : renk::kYanlis, nullptr));
-    EXPECT_FALSE(Cizildi(o.engine.drawList(), r, renk::kNormal, &o.varliklar.butonBg));
+    EXPECT_TRUE(Cizildi(o.engine.drawList(), r, dogru ? colour::kRight : colour::kWrong, nullptr));
+    EXPECT_FALSE(Cizildi(o.engine.drawList(), r, colour::kIdle, &o.varliklar.answerButton));
   }
 }
 
@@ -71,10 +71,10 @@ TEST_P(FeedbackMarks, RightAndWrongAreMarkedOnThePressedButtonNotOnlyColoured) {
     o.Tikla(std::string(m.area) + "/" + harf);
 
     auto tint = std::find_if(list.cmds.begin(), list.cmds.end(), [&](const pf::DrawCmd& d) {
-      return d.kind == pf::DrawCmd::Kind::Rect && d.rect == r && d.color == (dogru ? renk::kDogru : renk::kYanlis);
+      return d.kind == pf::DrawCmd::Kind::Rect && d.rect == r && d.color == (dogru ? colour::kRight : colour::kWrong);
     });
     ASSERT_NE(tint, list.cmds.end());
-    EXPECT_EQ(tint->radius, o.varliklar.butonBg.radius) << "rounded like the idle picture, and the same size";
+    EXPECT_EQ(tint->radius, o.varliklar.answerButton.radius) << "rounded like the idle picture, and the same size";
     auto marks = Marks(list, r);
     ASSERT_EQ(marks.size(), 1u);
     EXPECT_EQ(list.cmds[marks[0]].text, dogru ? kRightMark : kWrongMark);

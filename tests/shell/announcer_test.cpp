@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "common/LevelDuzenegi.h"
-#include "quiz/BankaSecimi.h"
+#include "quiz/BankChoice.h"
 #include "quiz/Survival.h"
 
 namespace {
@@ -56,7 +56,7 @@ TEST(Announcer, ItSpeaksThePlayersLanguage) {
   o.engine.scenes().Load(scene::kLevelRun);
   o.Adim(2);
   o.engine.app().TakeAnnounced();
-  std::string right((*BankaSec(1)->DogruCevaplar)[std::size_t(o.sk().kacinciSoru)]);
+  std::string right((*BankFor(1)->DogruCevaplar)[std::size_t(o.sk().kacinciSoru)]);
   o.Cevapla(right);
   EXPECT_EQ(Heard(o), Words{"Doğru"});
   o.Adim(0.5);

@@ -187,7 +187,7 @@ TEST(AnaMenu, ShowsTheGoldWithTheLevelRunsCoin) {
   o.DilSecilmisBaslat();
   EXPECT_EQ(o.Bul("Altin")->Get<pf::Label>()->text(), "57");
   const pf::Sprite* coin = o.Bul("Kasa/Sikke")->Get<pf::Image>()->sprite;
-  EXPECT_EQ(coin, &o.varliklar.altin);
+  EXPECT_EQ(coin, &o.varliklar.coin);
   o.store->Set("altin", 80);
   o.Adim();
   EXPECT_EQ(o.Bul("Altin")->Get<pf::Label>()->text(), "80");

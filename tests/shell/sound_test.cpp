@@ -63,7 +63,7 @@ TEST(Kalici, TwoBearersInOneSceneWithoutASurvivorBothGo) {
       auto& m = e.CreateRoot(ad);
       m.tag = "Music";
       m.Add<DontDestroy>();
-      m.Add<pf::AudioSource>(&o.varliklar.ses.muzik, true, true);
+      m.Add<pf::AudioSource>(&o.varliklar.sounds.music, true, true);
     }
   });
   o.engine.scenes().Load(9);

@@ -8,7 +8,7 @@
 #include "platform/Engine.h"
 #include "platform/Label.h"
 #include "quiz/QuizRun.h"
-#include "scenes/Varliklar.h"
+#include "scenes/Assets.h"
 
 class Announcer;
 class GoldLabel;
@@ -23,7 +23,7 @@ class Player;
 // and sounds, and the player whose record the components read and write.
 struct Kit {
   pf::Engine& engine;
-  Varliklar& assets;
+  Assets& assets;
   Player& player;
 };
 
@@ -56,17 +56,17 @@ struct GoldBoxParts {
 };
 
 // Building blocks shared by the scene builders.
-namespace ortak {
+namespace parts {
 
-pf::Object& Kok(const Kit& k, const char* name);
+pf::Object& Root(const Kit& k, const char* name);
 // A label with its text in the player's language.
-pf::Label& Yazi(const Kit& k, pf::Object& parent, const char* name, pf::Rect r, float size, const Text& m,
-                pf::Color c = renk::kBeyaz);
+pf::Label& TextLabel(const Kit& k, pf::Object& parent, const char* name, pf::Rect r, float size, const Text& m,
+                     pf::Color c = colour::kWhite);
 // A button with a picture and a localised label.
-ButtonParts Dugme(const Kit& k, pf::Object& parent, const char* name, pf::Rect r, const pf::Sprite& sprite,
-                  const Text& m, float size = 64);
+ButtonParts TextButton(const Kit& k, pf::Object& parent, const char* name, pf::Rect r, const pf::Sprite& sprite,
+                       const Text& m, float size = 64);
 // Music, the drifting background and the main camera: what every scene has.
-void Temel(const Kit& k);
+void Backdrop(const Kit& k);
 MenuKontrol& Menu(const Kit& k, pf::Object& root);
 // A hidden modal card over a dimmed screen, with a title and an empty score
 // label: taps never reach what lies beneath it.
@@ -74,20 +74,20 @@ PanelParts Panel(const Kit& k, pf::Object& kok, const char* ad, const Text& basl
 // The gold price of a joker or reward on a dark strip of its own.
 void Price(pf::Object& button, pf::Rect r, const std::string& text);
 // The dark rounded box at the top centre that holds the gold or the clock.
-pf::Object& UstKutu(pf::Object& kok, const char* ad);
+pf::Object& TopBox(pf::Object& kok, const char* ad);
 // The four answer buttons of a quiz run, "A" … "D" from `top` down, each
 // `height` tall with its label and its right and wrong marks, and its
 // answer delivered to `run`, which also gets the feedback colours and the
 // idle picture. The options share one size; keys 1–4 and A–D press them,
 // and `speaker` says the mark that comes up.
-void CevapDugmeleri(const Kit& k, pf::Object& parent, QuizRun& run, float top, float step, float height,
-                    KeyControls& keys, Announcer& speaker);
+void AnswerButtons(const Kit& k, pf::Object& parent, QuizRun& run, float top, float step, float height,
+                   KeyControls& keys, Announcer& speaker);
 // Home button on the left (when asked) and the sound switch on the right,
 // which the M key switches too.
-TopBarParts UstCubuk(const Kit& k, pf::Object& root, MenuKontrol& menu, bool ev);
+TopBarParts TopBar(const Kit& k, pf::Object& root, MenuKontrol& menu, bool ev);
 // What every screen starts with: the music, background and camera, its
 // root, its menu controller and its top bar.
-ScreenParts Ekran(const Kit& k, const char* name, bool ev);
+ScreenParts Screen(const Kit& k, const char* name, bool ev);
 // What the scene tells a screen reader as it happens.
 Announcer& Speaker(pf::Object& root);
 // A hidden message box that goes by itself (see Notice).
@@ -98,4 +98,4 @@ void AdvertNotices(Odullu& odullu, Notice& notice);
 // The dark box at the top with the coin and the player's gold.
 GoldBoxParts GoldBox(const Kit& k, pf::Object& root);
 
-}  // namespace ortak
+}  // namespace parts

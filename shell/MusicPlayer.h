@@ -3,17 +3,17 @@
 
 #include "platform/AudioSource.h"
 
-struct Sesler;
+struct Sounds;
 
 // Starts the background loop one frame after its object starts, so the
 // first frame is on screen before the loop is made.
-class MuzikCalar : public pf::Component {
+class MusicPlayer : public pf::Component {
  public:
-  pf::AudioSource* kaynak = nullptr;
-  Sesler* sesler = nullptr;
+  pf::AudioSource* source = nullptr;
+  Sounds* sounds = nullptr;
   void Start() override { Invoke(play_, 0.f); }
 
  private:
-  void Cal();
-  const pf::Op play_ = Operation("Cal", [this] { Cal(); });
+  void Play();
+  const pf::Op play_ = Operation("Play", [this] { Play(); });
 };

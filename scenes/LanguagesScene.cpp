@@ -2,25 +2,25 @@
 #include "Texts.h"
 #include "platform/AudioSource.h"
 #include "rules/Rules.h"
-#include "scenes/Ortak.h"
-#include "scenes/Sahneler.h"
+#include "scenes/Parts.h"
+#include "scenes/Scenes.h"
 #include "shell/Diller.h"
 #include "shell/MenuKontrol.h"
 
-void DilSecimiSahnesi(const Kit& k) {
-  Varliklar& v = k.assets;
-  ScreenParts ekran = ortak::Ekran(k, "DilSecimi", false);
-  auto& kok = ekran.root;
-  auto& menu = ekran.menu;
-  menu.ilkAcilisYonlendirmesi = false;
+void LanguagesScene(const Kit& k) {
+  Assets& v = k.assets;
+  ScreenParts screen = parts::Screen(k, "DilSecimi", false);
+  auto& kok = screen.root;
+  auto& menu = screen.menu;
+  menu.firstLaunchRedirect = false;
 
   // Before a pick the title speaks all four languages at once.
   const Text& baslik = texts::kLanguagesTitle;
-  ortak::Yazi(k, kok, "Baslik", {90, 260, 900, 380}, 70, baslik)
+  parts::TextLabel(k, kok, "Baslik", {90, 260, 900, 380}, 70, baslik)
       .SetText(baslik.tr + "\n" + baslik.en + "\n" + baslik.es + "\n" + baslik.fr);
 
   auto& d = kok.AddChild("Diller");
-  auto& tik = d.Add<pf::AudioSource>(&v.ses.tik);
+  auto& tik = d.Add<pf::AudioSource>(&v.sounds.click);
   auto& diller = d.Add<Diller>();
   diller.player = &k.player;
   diller._ses = &tik;
@@ -34,7 +34,8 @@ void DilSecimiSahnesi(const Kit& k) {
                     {"FR", texts::kLanguageFrench, rules::kFrench}};
   float y = 760;
   for (auto& s : secenekler) {
-    ortak::Dugme(k, kok, s.ad, {190, y, 700, 180}, v.anaButon, s.yazi, 80).button.bind(diller, &Diller::DilSec, s.kod);
+    parts::TextButton(k, kok, s.ad, {190, y, 700, 180}, v.mainButton, s.yazi, 80)
+        .button.bind(diller, &Diller::DilSec, s.kod);
     y += 220;
   }
 }

@@ -1,25 +1,25 @@
 // SPDX-License-Identifier: MIT
 #include "Texts.h"
 #include "platform/Image.h"
-#include "scenes/Ortak.h"
-#include "scenes/Sahneler.h"
+#include "scenes/Parts.h"
+#include "scenes/Scenes.h"
 #include "services/Basit.h"
 #include "shell/KeyControls.h"
 #include "shell/MenuKontrol.h"
 
-void AnaMenuSahnesi(const Kit& k) {
-  Varliklar& v = k.assets;
-  ScreenParts ekran = ortak::Ekran(k, "AnaMenu", false);
-  auto& kok = ekran.root;
-  auto& menu = ekran.menu;
-  KeyControls& keys = ekran.keys;
+void MainMenuScene(const Kit& k) {
+  Assets& v = k.assets;
+  ScreenParts screen = parts::Screen(k, "AnaMenu", false);
+  auto& kok = screen.root;
+  auto& menu = screen.menu;
+  KeyControls& keys = screen.keys;
   // The balance where the player decides what to do with it.
-  ortak::GoldBox(k, kok);
+  parts::GoldBox(k, kok);
 
   auto& logo = kok.AddChild("Logo", {140, 270, 800, 300});
   logo.Add<pf::Image>(pf::Color{1, 1, 1, 0.08f}, nullptr, 60).raycastTarget = false;
-  logo.AddChild("Baslik", {0, 20, 800, 180}).Add<pf::Label>("Pop Quiz", 150.f, renk::kAltin);
-  ortak::Yazi(k, logo, "AltBaslik", {0, 190, 800, 90}, 50, texts::kMenuSubtitle, renk::kSoluk);
+  logo.AddChild("Baslik", {0, 20, 800, 180}).Add<pf::Label>("Pop Quiz", 150.f, colour::kGold);
+  parts::TextLabel(k, logo, "AltBaslik", {0, 190, 800, 90}, 50, texts::kMenuSubtitle, colour::kFaded);
 
   struct Satir {
     const char* ad;
@@ -28,11 +28,11 @@ void AnaMenuSahnesi(const Kit& k) {
     const pf::Sprite* resim;
   };
   const Satir satirlar[] = {
-      {"OyunModu", texts::kMenuPlay, &MenuKontrol::OyunModu, &v.anaButon},
-      {"Market", texts::kMarket, &MenuKontrol::Market, &v.ikinciButon},
-      {"Diller", texts::kMenuLanguage, &MenuKontrol::Diller, &v.ikinciButon},
-      {"MoreGames", texts::kMenuMoreGames, &MenuKontrol::MoreGames, &v.ikinciButon},
-      {"Quit", texts::kMenuQuit, &MenuKontrol::Quit, &v.ikinciButon},
+      {"OyunModu", texts::kMenuPlay, &MenuKontrol::OyunModu, &v.mainButton},
+      {"Market", texts::kMarket, &MenuKontrol::Market, &v.secondButton},
+      {"Diller", texts::kMenuLanguage, &MenuKontrol::Diller, &v.secondButton},
+      {"MoreGames", texts::kMenuMoreGames, &MenuKontrol::MoreGames, &v.secondButton},
+      {"Quit", texts::kMenuQuit, &MenuKontrol::Quit, &v.secondButton},
   };
   // Without Quit the rows close up and the block is centred where the full
   // menu stood, so no hole is left where the button would be.
@@ -41,9 +41,9 @@ void AnaMenuSahnesi(const Kit& k) {
   pf::Object* play = nullptr;
   for (auto& s : satirlar) {
     if (s.komut == &MenuKontrol::Quit && !k.engine.app().canQuit) continue;
-    float h = s.resim == &v.anaButon ? 200.f : 150.f;
+    float h = s.resim == &v.mainButton ? 200.f : 150.f;
     ButtonParts b =
-        ortak::Dugme(k, kok, s.ad, {170, y, 740, h}, *s.resim, s.metin, s.resim == &v.anaButon ? 88.f : 62.f);
+        parts::TextButton(k, kok, s.ad, {170, y, 740, h}, *s.resim, s.metin, s.resim == &v.mainButton ? 88.f : 62.f);
     b.button.bind(menu, s.komut);
     if (s.komut == &MenuKontrol::OyunModu) play = &b.object;
     y += h + 36;
@@ -54,9 +54,9 @@ void AnaMenuSahnesi(const Kit& k) {
   // Two halves of one width, their names given the whole of it: neither may
   // shrink below the other.
   ButtonParts lider =
-      ortak::Dugme(k, kok, "Leaderboard", {170, y, 360, 150}, v.ikinciButon, texts::kMenuLeaderboard, 50);
+      parts::TextButton(k, kok, "Leaderboard", {170, y, 360, 150}, v.secondButton, texts::kMenuLeaderboard, 50);
   lider.button.bind(basit, &Basit::OnShowLeaderBoard);
-  ButtonParts cikis = ortak::Dugme(k, kok, "LogOut", {550, y, 360, 150}, v.kilitli, texts::kMenuSignOut, 50);
+  ButtonParts cikis = parts::TextButton(k, kok, "LogOut", {550, y, 360, 150}, v.locked, texts::kMenuSignOut, 50);
   cikis.button.bind(basit, &Basit::OnLogOut);
   for (ButtonParts* b : {&lider, &cikis}) b->label.object().rect = {12, 8, 336, 134};
 

@@ -8,4 +8,4 @@
 
 // One language's column of the bank: 168 constant strings compiled into the
 // program and shared by reference, never copied per run.
-using BankaDizisi = std::array<std::string_view, rules::kBankSize>;
+using BankColumn = std::array<std::string_view, rules::kBankSize>;

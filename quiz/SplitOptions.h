@@ -8,7 +8,7 @@
 // Splits an options string ("A)Bee-B)Mouse-C)Dog-D)Cat") at every hyphen,
 // keeping empty parts, so that part i belongs to letter i. The bank checker
 // and the game split alike, so what the checker passed is what a button shows.
-inline std::vector<std::string> SecenekleriBol(std::string_view secenekler) {
+inline std::vector<std::string> SplitOptions(std::string_view secenekler) {
   std::vector<std::string> parcalar;
   std::size_t bas = 0;
   for (;;) {

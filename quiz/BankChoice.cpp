@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "quiz/BankaSecimi.h"
+#include "quiz/BankChoice.h"
 
 #include "Bankalar.h"
 #include "rules/Rules.h"
@@ -7,19 +7,19 @@
 namespace {
 // The generated class only refers to arrays that live for the whole
 // program; one instance per language, kept for good, makes that plain.
-template <class Sinif>
-SoruBankasi Kopyala() {
-  static const Sinif banka;
+template <class Bank>
+QuestionBank ColumnsOf() {
+  static const Bank banka;
   return {&banka.Sorular, &banka.Cevaplar, &banka.DogruCevaplar};
 }
 }  // namespace
 
-std::optional<SoruBankasi> BankaSec(int dil) {
+std::optional<QuestionBank> BankFor(int dil) {
   switch (dil) {
-    case rules::kTurkish: return Kopyala<ScTR>();
-    case rules::kEnglish: return Kopyala<ScEN>();
-    case rules::kSpanish: return Kopyala<ScES>();
-    case rules::kFrench: return Kopyala<ScFR>();
+    case rules::kTurkish: return ColumnsOf<ScTR>();
+    case rules::kEnglish: return ColumnsOf<ScEN>();
+    case rules::kSpanish: return ColumnsOf<ScES>();
+    case rules::kFrench: return ColumnsOf<ScFR>();
     default: return std::nullopt;
   }
 }

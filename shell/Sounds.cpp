@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "shell/Sesler.h"
+#include "shell/Sounds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,10 +15,10 @@ double Hz(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
 
 // One period of a sine, read with linear interpolation: the music loop has
 // millions of samples and std::sin for each would slow the game's start.
-struct SinusTablosu {
+struct SineTable {
   static constexpr int kBoy = 4096;
   float t[kBoy + 1];
-  SinusTablosu() {
+  SineTable() {
     for (int i = 0; i <= kBoy; ++i) t[i] = float(std::sin(2 * kPi * i / kBoy));
   }
   float operator()(double faz) const {  // faz in [0, 1)
@@ -33,7 +33,7 @@ struct SinusTablosu {
 // The envelope decays by a constant factor a sample instead of calling exp.
 void Note(std::vector<float>& buf, double start, double length, double hz, double amp, double attack, double decay,
           int shape) {
-  static const SinusTablosu sinus;
+  static const SineTable sinus;
   auto n = std::size_t(length * kRate);
   auto s0 = std::size_t(start * kRate);
   const double adim = hz / kRate;
@@ -61,14 +61,14 @@ pf::Clip Finish(const char* name, const std::vector<float>& buf, float gain) {
   return c;
 }
 
-pf::Clip Tik() {
+pf::Clip Click() {
   std::vector<float> b(std::size_t(0.05 * kRate));
   Note(b, 0, 0.05, 1760, 0.6, 0.001, 0.012, 0);
   Note(b, 0, 0.05, 880, 0.4, 0.001, 0.02, 1);
   return Finish("tik", b, 0.8f);
 }
 
-pf::Clip Dogru() {
+pf::Clip Chime() {
   std::vector<float> b(std::size_t(0.6 * kRate));
   Note(b, 0.00, 0.45, Hz(76), 0.5, 0.005, 0.18, 0);
   Note(b, 0.09, 0.50, Hz(81), 0.5, 0.005, 0.22, 0);
@@ -78,7 +78,7 @@ pf::Clip Dogru() {
 
 // Eight bars at 112 beats a minute over C, Am, F, G: a soft pad, a plucked
 // arpeggio, a bass on the strong beats and a light shaker.
-pf::Clip Muzik() {
+pf::Clip Music() {
   const double beat = 60.0 / 112.0;
   const double bar = 4 * beat;
   std::vector<float> b(std::size_t(8 * bar * kRate));
@@ -107,9 +107,9 @@ pf::Clip Muzik() {
 
 }  // namespace
 
-Sesler::Sesler() : tik(Tik()), dogru(Dogru()) { muzik.name = "muzik"; }
+Sounds::Sounds() : click(Click()), chime(Chime()) { music.name = "muzik"; }
 
-const pf::Clip& Sesler::MuzikHazirla() {
-  if (muzik.samples.empty()) muzik = Muzik();
-  return muzik;
+const pf::Clip& Sounds::PrepareMusic() {
+  if (music.samples.empty()) music = Music();
+  return music;
 }

@@ -4,12 +4,12 @@
 #include "platform/Types.h"
 
 // Every sound of the game, synthesised at start-up: nothing to download.
-struct Sesler {
-  Sesler();
-  pf::Clip tik;    // button click
-  pf::Clip dogru;  // correct-answer chime
-  pf::Clip muzik;  // the background loop, made on first use
+struct Sounds {
+  Sounds();
+  pf::Clip click;  // button click
+  pf::Clip chime;  // correct-answer chime
+  pf::Clip music;  // the background loop, made on first use
   // Makes the loop the first time it is asked for: the longest sound of the
   // game need not hold up its first frame.
-  const pf::Clip& MuzikHazirla();
+  const pf::Clip& PrepareMusic();
 };

@@ -7,16 +7,17 @@
 
 // Lets the children of its object drift slowly upwards and sway, wrapping
 // round the canvas: the film reels and notes behind every screen.
-class Suzulme : public pf::Component {
+class Drift : public pf::Component {
  public:
-  float hiz = 40.f;  // canvas pixels a second
+  float speed = 40.f;  // canvas pixels a second
   void Start() override;
   void Update() override;
 
  private:
-  struct Parca {
-    float x, hiz, genlik, faz;
+  struct Piece {
+    pf::Object* object;
+    float x, speed, amplitude, phase;
   };
-  std::vector<Parca> parcalar_;
+  std::vector<Piece> pieces_;
   double t_ = 0;
 };
