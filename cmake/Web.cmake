@@ -21,11 +21,11 @@ set(POPQUIZ_HOST_BANKGEN ${CMAKE_BINARY_DIR}/host/bankgen)
 add_custom_command(
   OUTPUT ${POPQUIZ_HOST_BANKGEN}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/host
-  COMMAND ${POPQUIZ_HOST_CXX} -std=c++20 -O1 -I${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/quiz/bankgen/BankaUreteci.cpp
-          ${CMAKE_SOURCE_DIR}/quiz/bankgen/Denetci.cpp ${CMAKE_SOURCE_DIR}/quiz/bankgen/Difficulty.cpp
+  COMMAND ${POPQUIZ_HOST_CXX} -std=c++20 -O1 -I${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/quiz/bankgen/BankGen.cpp
+          ${CMAKE_SOURCE_DIR}/quiz/bankgen/Checker.cpp ${CMAKE_SOURCE_DIR}/quiz/bankgen/Difficulty.cpp
           -o ${POPQUIZ_HOST_BANKGEN}
-  DEPENDS ${CMAKE_SOURCE_DIR}/quiz/bankgen/BankaUreteci.cpp ${CMAKE_SOURCE_DIR}/quiz/bankgen/Denetci.cpp
-          ${CMAKE_SOURCE_DIR}/quiz/bankgen/Denetci.h ${CMAKE_SOURCE_DIR}/quiz/bankgen/Difficulty.cpp
+  DEPENDS ${CMAKE_SOURCE_DIR}/quiz/bankgen/BankGen.cpp ${CMAKE_SOURCE_DIR}/quiz/bankgen/Checker.cpp
+          ${CMAKE_SOURCE_DIR}/quiz/bankgen/Checker.h ${CMAKE_SOURCE_DIR}/quiz/bankgen/Difficulty.cpp
           ${CMAKE_SOURCE_DIR}/quiz/bankgen/Difficulty.h ${CMAKE_SOURCE_DIR}/quiz/SplitOptions.h
           ${CMAKE_SOURCE_DIR}/rules/Rules.h
   COMMENT "Building the question-bank generator for this machine")

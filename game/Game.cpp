@@ -71,6 +71,7 @@ void Game::InstallOnline() {
 }
 
 Game::~Game() {
+  guard_.onSet = nullptr;  // the Player goes before the guard
   engine_.SetAds(nullptr);
   engine_.SetGameServices(nullptr);
   // The record and the table may still have something to tell as they close.

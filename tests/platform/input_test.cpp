@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
-#include "common/MotorDuzenegi.h"
+#include "common/EngineRig.h"
 #include "platform/Button.h"
 #include "platform/Image.h"
 #include "platform/headless/Automation.h"
@@ -18,7 +18,7 @@ struct Taps : pf::Component {
 
 // A panel whose button hides it and bares a second button under the same
 // spot, as "Next question" does over an answer.
-struct Screen : MotorDuzenegi {
+struct Screen : EngineRig {
   Screen() {
     engine.scenes().Register(0, [this](pf::Engine& e) {
       pf::Object& root = e.CreateRoot("Root", {0, 0, pf::kCanvasW, pf::kCanvasH});
@@ -88,7 +88,7 @@ struct Counter : pf::Component {
 };
 
 TEST(Suspend, TheClockScheduledCallsAndSoundHoldUntilTheGameIsSeenAgain) {
-  MotorDuzenegi m;
+  EngineRig m;
   Counter* c = nullptr;
   m.engine.scenes().Register(0, [&](pf::Engine& e) { c = &e.CreateRoot("C").Add<Counter>(); });
   m.engine.scenes().Load(0);
@@ -110,7 +110,7 @@ TEST(Suspend, TheClockScheduledCallsAndSoundHoldUntilTheGameIsSeenAgain) {
   EXPECT_EQ(c->fired, 1);
 }
 
-struct KeyDriver : ::testing::Test, MotorDuzenegi {
+struct KeyDriver : ::testing::Test, EngineRig {
   KeyDriver() : driver(engine, backend) {}
   std::string Do(const std::string& line) {
     bool done = false;

@@ -3,7 +3,7 @@
 
 #include <thread>
 
-#include "common/MotorDuzenegi.h"
+#include "common/EngineRig.h"
 #include "platform/sim/Overlay.h"
 #include "platform/sim/SimAds.h"
 
@@ -13,7 +13,7 @@ namespace {
 // what the game subscribes through the engine runs on the main thread, in
 // the frame after, and learns when the game has let the advert go.
 TEST(MainThreadAds, TheGameHearsEveryAdvertEventOnTheMainThread) {
-  MotorDuzenegi m;
+  EngineRig m;
   pf::OverlayHost host(m.engine);
   pf::SimAdClient sim(m.engine, host, {});
   m.engine.SetAds(&sim);

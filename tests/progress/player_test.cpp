@@ -3,7 +3,7 @@
 
 #include <climits>
 
-#include "common/OyunDuzenegi.h"
+#include "common/GameRig.h"
 #include "platform/MemoryStore.h"
 #include "progress/Player.h"
 
@@ -27,7 +27,7 @@ TEST(Player, GoldSaturatesAtZeroAndAtTheTop) {
 // Subscribers hear every change, the Player's own and what others set in
 // the game's record, until they let go of their handle.
 TEST(Player, SubscribersHearEveryChangeOfTheRecordWhoeverMadeIt) {
-  OyunDuzenegi o;
+  GameRig o;
   Player& player = o.game.player();
   std::vector<Player::Change> heard;
   Player::Subscription s = player.Subscribe([&](Player::Change c) { heard.push_back(c); });

@@ -30,10 +30,10 @@ TEST(Banka, AnswerLettersFollowTheCycleAndAgreeAcrossLanguages) {
   auto banks = Hepsi();
   int a = 0;
   for (int i = 0; i < 168; ++i) {
-    std::string_view harf = (*banks[0].DogruCevaplar)[i];
-    EXPECT_EQ(harf, std::string(1, "ABCD"[(i % 21) % 4])) << i;
-    for (auto& b : banks) EXPECT_EQ((*b.DogruCevaplar)[i], harf) << i;
-    a += harf == "A";
+    std::string_view letter = (*banks[0].DogruCevaplar)[i];
+    EXPECT_EQ(letter, std::string(1, "ABCD"[(i % 21) % 4])) << i;
+    for (auto& b : banks) EXPECT_EQ((*b.DogruCevaplar)[i], letter) << i;
+    a += letter == "A";
   }
   for (int end : {20, 41, 62, 83, 104, 125, 146, 167}) EXPECT_EQ((*banks[0].DogruCevaplar)[end], "A");
   EXPECT_EQ(a, 48);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
-#include "common/LevelDuzenegi.h"
+#include "common/LevelRig.h"
 #include "quiz/BankChoice.h"
 
 namespace {
@@ -16,10 +16,10 @@ void Sigar(pf::Label& l, const pf::Rect& r, pf::TextMetrics& m, const std::strin
 }
 
 TEST(Yerlesim, EveryQuestionAndOptionOfEveryBankFitsItsLabel) {
-  LevelDuzenegi o;
+  LevelRig o;
   auto& m = o.backend.Metrics();
-  pf::Object* soru = o.Bul("SoruSistem/Soru");
-  pf::Object* secenek = o.Bul("SoruSistem/A/Yazi");
+  pf::Object* soru = o.Find("SoruSistem/Soru");
+  pf::Object* secenek = o.Find("SoruSistem/A/Yazi");
   ASSERT_TRUE(soru && secenek);
   std::string uzun;
   while (uzun.size() < 127) uzun += "Which year ";
@@ -37,17 +37,17 @@ TEST(Yerlesim, EveryQuestionAndOptionOfEveryBankFitsItsLabel) {
 // One question's options read as one set: the four are drawn at one size,
 // the largest at which every one of them fits, in both modes.
 TEST(Yerlesim, TheFourOptionsOfAQuestionShareTheLargestSizeAtWhichAllFit) {
-  LevelDuzenegi o;
+  LevelRig o;
   auto& m = o.backend.Metrics();
   for (const char* area : {"SoruSistem", "SoruPanel"}) {
     SCOPED_TRACE(area);
     if (std::string(area) == "SoruPanel") {
       o.engine.scenes().Load(scene::kSurvival);
-      o.Adim();
+      o.Step();
     }
     std::vector<pf::Label*> labels;
     for (const char* h : {"A", "B", "C", "D"})
-      labels.push_back(o.Bul(std::string(area) + "/" + h + "/Yazi")->Get<pf::Label>());
+      labels.push_back(o.Find(std::string(area) + "/" + h + "/Yazi")->Get<pf::Label>());
     bool shrankOne = false;
     for (int dil = 1; dil <= 4; ++dil) {
       auto b = *BankFor(dil);
@@ -60,7 +60,7 @@ TEST(Yerlesim, TheFourOptionsOfAQuestionShareTheLargestSizeAtWhichAllFit) {
           enKucuk = std::min(enKucuk, labels[k]->FittingSize(r.w, r.h, m));
           enBuyuk = std::max(enBuyuk, labels[k]->FittingSize(r.w, r.h, m));
         }
-        o.Adim();
+        o.Step();
         shrankOne |= enKucuk < enBuyuk;
         for (pf::Label* l : labels) ASSERT_EQ(l->laidSize(), enKucuk) << dil << " " << i << " " << l->text();
       }

@@ -5,7 +5,7 @@
 #include <functional>
 #include <sstream>
 
-#include "common/OyunDuzenegi.h"
+#include "common/GameRig.h"
 #include "platform/Label.h"
 #include "shell/UILang.h"
 #include "texts/textgen/Catalogue.h"
@@ -99,7 +99,9 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"TurkishPoliteY", [](Small& s) { s.Edit("tr.po", "Oyna", "Oynayın"); }, "tr.po:6:", "\"oynayın\""},
         Broken{"SpanishUsted", [](Small& s) { s.Edit("es.po", "Jugar", "Elija"); }, "es.po:6:", "\"usted\""},
         Broken{"TooLong",
-               [](Small& s) { s.Edit("en.po", "\"Play\"", "\"Play every question of this level once again from the start\""); },
+               [](Small& s) {
+                 s.Edit("en.po", "\"Play\"", "\"Play every question of this level once again from the start\"");
+               },
                "en.po:5:", "does not fit its 600x120 label at 60px"},
         Broken{"PlaceholderDropped", [](Small& s) { s.Edit("es.po", "Nivel {1}", "Nivel"); },
                "es.po:9:", "keep the placeholders of the English text"},
@@ -140,14 +142,14 @@ TEST(Catalogue, TheLabelsOfEveryScreenAreTheBoxesItMeasures) {
   const std::array<File, 4> po = ShippedPo(pot);
   const textgen::Catalogue c = textgen::Read(pot, po);
   ASSERT_EQ(c.errors, std::vector<std::string>{});
-  OyunDuzenegi o;
+  GameRig o;
   o.store->Set("acikLeveller", 8);
   o.store->Set("level", 1);
-  o.DilSecilmisBaslat();
+  o.StartWithLanguage();
   int checked = 0;
   for (int sahne : scene::kAll) {
     o.engine.scenes().Load(sahne);
-    o.Adim();
+    o.Step();
     for (pf::Object* ob : o.engine.ActiveObjects()) {
       auto* u = ob->Get<UILang>();
       auto* l = ob->Get<pf::Label>();

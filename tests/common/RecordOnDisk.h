@@ -33,7 +33,7 @@ inline std::string Sql(const std::filesystem::path& db, const std::string& sql) 
 }
 
 // Every key and value of the record that is on disk now.
-inline nlohmann::json Diskteki(const std::filesystem::path& db) {
+inline nlohmann::json OnDisk(const std::filesystem::path& db) {
   nlohmann::json out = nlohmann::json::object();
   sqlite3* h = nullptr;
   sqlite3_stmt* q = nullptr;
@@ -47,18 +47,18 @@ inline nlohmann::json Diskteki(const std::filesystem::path& db) {
 }
 
 // Another process's write transaction on the record, held until released.
-class KilitTutan {
+class LockHolder {
  public:
-  explicit KilitTutan(const std::filesystem::path& db) {
+  explicit LockHolder(const std::filesystem::path& db) {
     sqlite3_open(db.c_str(), &h_);
     tutuyor_ = sqlite3_exec(h_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
   }
-  ~KilitTutan() {
-    Birak();
+  ~LockHolder() {
+    Release();
     sqlite3_close(h_);
   }
   bool tutuyor() const { return tutuyor_; }
-  void Birak() {
+  void Release() {
     if (tutuyor_) sqlite3_exec(h_, "ROLLBACK", nullptr, nullptr, nullptr);
     tutuyor_ = false;
   }

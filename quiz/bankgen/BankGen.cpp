@@ -7,7 +7,7 @@
 #include <iostream>
 #include <sstream>
 
-#include "quiz/bankgen/Denetci.h"
+#include "quiz/bankgen/Checker.h"
 #include "quiz/bankgen/Difficulty.h"
 
 namespace {
@@ -21,9 +21,9 @@ std::string Literal(const std::string& s) {
   return out + "\"";
 }
 
-const char* kSiniflar[] = {"ScTR", "ScEN", "ScES", "ScFR"};
+const char* kClasses[] = {"ScTR", "ScEN", "ScES", "ScFR"};
 
-bool Yaz(const std::string& yol, const std::string& icerik) {
+bool Write(const std::string& yol, const std::string& icerik) {
   // Leave an unchanged file alone so the build does not recompile the bank.
   std::ifstream eski(yol, std::ios::binary);
   std::stringstream ss;
@@ -41,37 +41,37 @@ int main(int argc, char** argv) {
     std::cerr << "usage: bankgen OUT_DIR level1.txt ... level8.txt ratings.txt\n";
     return 2;
   }
-  banka::Sonuc sonuc;
+  bankgen::Result sonuc;
   for (int k = 1; k <= 8; ++k) {
     std::ifstream in(argv[k + 1], std::ios::binary);
     if (!in) {
-      sonuc.hatalar.push_back(std::string(argv[k + 1]) + ":0: cannot read the file");
+      sonuc.errors.push_back(std::string(argv[k + 1]) + ":0: cannot read the file");
       continue;
     }
     std::stringstream ss;
     ss << in.rdbuf();
-    banka::DosyaOku(argv[k + 1], ss.str(), k, sonuc);
+    bankgen::ReadFile(argv[k + 1], ss.str(), k, sonuc);
   }
-  banka::BankaDenetle(sonuc);
+  bankgen::CheckBank(sonuc);
   if (std::ifstream ratings(argv[10], std::ios::binary); !ratings) {
-    sonuc.hatalar.push_back(std::string(argv[10]) + ":0: cannot read the file");
+    sonuc.errors.push_back(std::string(argv[10]) + ":0: cannot read the file");
   } else {
     std::stringstream ss;
     ss << ratings.rdbuf();
-    banka::CheckDifficulty(argv[10], ss.str(), sonuc.hatalar);
+    bankgen::CheckDifficulty(argv[10], ss.str(), sonuc.errors);
   }
-  if (!sonuc.hatalar.empty()) {
-    for (auto& h : sonuc.hatalar) std::cerr << h << "\n";
-    std::cerr << sonuc.hatalar.size() << " problem(s) in the question files; fix them and build again\n";
+  if (!sonuc.errors.empty()) {
+    for (auto& h : sonuc.errors) std::cerr << h << "\n";
+    std::cerr << sonuc.errors.size() << " problem(s) in the question files; fix them and build again\n";
     return 1;
   }
-  std::sort(sonuc.girisler.begin(), sonuc.girisler.end(),
-            [](const banka::Giris& a, const banka::Giris& b) { return a.indeks < b.indeks; });
+  std::sort(sonuc.entries.begin(), sonuc.entries.end(),
+            [](const bankgen::Entry& a, const bankgen::Entry& b) { return a.index < b.index; });
 
   std::string h =
       "// Generated from quiz/sorular by bankgen; edit the question files instead.\n#pragma once\n\n"
       "#include \"quiz/BankColumn.h\"\n\n";
-  for (auto* sinif : kSiniflar)
+  for (auto* sinif : kClasses)
     h += std::string("class ") + sinif + " {\n public:\n  " + sinif +
          "();\n  const BankColumn& Sorular;\n  const BankColumn& Cevaplar;\n  const BankColumn& "
          "DogruCevaplar;\n};\n\n";
@@ -80,21 +80,21 @@ int main(int argc, char** argv) {
       "// Generated from quiz/sorular by bankgen; edit the question files instead.\n"
       "#include \"Bankalar.h\"\n\nnamespace {\n\n";
   for (int d = 0; d < 4; ++d) {
-    cpp += std::string("constexpr BankColumn k") + kSiniflar[d] + "Sorular = {\n";
-    for (auto& g : sonuc.girisler) cpp += "    " + Literal(g.soru[d]) + ",\n";
-    cpp += "};\nconstexpr BankColumn k" + std::string(kSiniflar[d]) + "Cevaplar = {\n";
-    for (auto& g : sonuc.girisler) cpp += "    " + Literal(g.secenekler[d]) + ",\n";
+    cpp += std::string("constexpr BankColumn k") + kClasses[d] + "Sorular = {\n";
+    for (auto& g : sonuc.entries) cpp += "    " + Literal(g.soru[d]) + ",\n";
+    cpp += "};\nconstexpr BankColumn k" + std::string(kClasses[d]) + "Cevaplar = {\n";
+    for (auto& g : sonuc.entries) cpp += "    " + Literal(g.options[d]) + ",\n";
     cpp += "};\n\n";
   }
   cpp += "constexpr BankColumn kDogruCevaplar = {\n";
-  for (auto& g : sonuc.girisler) cpp += "    " + Literal(g.harf) + ",\n";
+  for (auto& g : sonuc.entries) cpp += "    " + Literal(g.letter) + ",\n";
   cpp += "};\n\n}  // namespace\n\n";
-  for (auto* sinif : kSiniflar)
+  for (auto* sinif : kClasses)
     cpp += std::string(sinif) + "::" + sinif + "() : Sorular(k" + sinif + "Sorular), Cevaplar(k" + sinif +
            "Cevaplar), DogruCevaplar(kDogruCevaplar) {}\n";
 
   std::string dir = argv[1];
-  if (!Yaz(dir + "/Bankalar.h", h) || !Yaz(dir + "/Bankalar.cpp", cpp)) {
+  if (!Write(dir + "/Bankalar.h", h) || !Write(dir + "/Bankalar.cpp", cpp)) {
     std::cerr << "bankgen: cannot write into " << dir << "\n";
     return 1;
   }

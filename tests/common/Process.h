@@ -18,11 +18,11 @@
 extern char** environ;
 
 // The real binary in automation mode, spoken to through two pipes.
-class Surec {
+class Process {
  public:
   // `prefix` runs before the binary (e.g. setpriv or prlimit); stderr goes to
   // `stderrPath` when one is given.
-  explicit Surec(std::vector<std::string> args, std::vector<std::string> prefix = {}, std::string stderrPath = {}) {
+  explicit Process(std::vector<std::string> args, std::vector<std::string> prefix = {}, std::string stderrPath = {}) {
     int in[2], out[2];
     EXPECT_EQ(pipe(in), 0);
     EXPECT_EQ(pipe(out), 0);
@@ -46,7 +46,7 @@ class Surec {
     to_ = fdopen(in[1], "w");
     from_ = fdopen(out[0], "r");
   }
-  ~Surec() {
+  ~Process() {
     if (to_) fclose(to_);
     if (from_) fclose(from_);
     if (pid_ > 0) {
@@ -55,11 +55,11 @@ class Surec {
     }
   }
   // Sends a command without waiting for its answer.
-  void Gonder(const std::string& line) {
+  void Send(const std::string& line) {
     fprintf(to_, "%s\n", line.c_str());
     fflush(to_);
   }
-  nlohmann::json Sor(const std::string& line) {
+  nlohmann::json Ask(const std::string& line) {
     fprintf(to_, "%s\n", line.c_str());
     fflush(to_);
     char buf[1 << 16];
@@ -70,7 +70,7 @@ class Surec {
     }
     return answer.empty() ? nlohmann::json() : nlohmann::json::parse(answer);
   }
-  int Bekle() {
+  int Wait() {
     fclose(to_);
     to_ = nullptr;
     int status = 0;
@@ -78,7 +78,7 @@ class Surec {
     pid_ = -1;
     return status;
   }
-  void Oldur() {
+  void Kill() {
     kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
     pid_ = -1;

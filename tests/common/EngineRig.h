@@ -13,8 +13,8 @@
 
 // A bare engine on the headless back-end with an in-memory record, stepped
 // by hand one 1/60 s frame at a time.
-struct MotorDuzenegi {
-  MotorDuzenegi() : engine(Def()) {}
+struct EngineRig {
+  EngineRig() : engine(Def()) {}
   pf::EngineDef Def() {
     pf::EngineDef d;
     d.backend = &backend;
