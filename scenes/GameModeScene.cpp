@@ -5,7 +5,7 @@
 #include "scenes/Scenes.h"
 #include "shell/MenuKontrol.h"
 
-void GameModeScene(const Kit& k) {
+GameModeParts GameModeScene(const Kit& k) {
   Assets& v = k.assets;
   ScreenParts screen = parts::Screen(k, "OyunModu", true);
   auto& kok = screen.root;
@@ -22,4 +22,5 @@ void GameModeScene(const Kit& k) {
       k, kok, "SurvivalAciklama", {120, 1350, 840, 110}, 44,
       WithNumbers(texts::kModeSurvivalAbout, {int(rules::kSurvivalSeconds), int(rules::kSecondsPerRightAnswer)}),
       colour::kFaded);
+  return {screen};
 }

@@ -7,7 +7,7 @@
 #include "shell/Diller.h"
 #include "shell/MenuKontrol.h"
 
-void LanguagesScene(const Kit& k) {
+LanguagesParts LanguagesScene(const Kit& k) {
   Assets& v = k.assets;
   ScreenParts screen = parts::Screen(k, "DilSecimi", false);
   auto& kok = screen.root;
@@ -38,4 +38,5 @@ void LanguagesScene(const Kit& k) {
         .button.bind(diller, &Diller::DilSec, s.kod);
     y += 220;
   }
+  return {screen, diller};
 }

@@ -159,7 +159,7 @@ pf::Object& FinishPanel(const Kit& k, pf::Object& kok, SoruKontrol& sk, MenuKont
 }  // namespace
 
 // Built top to bottom in drawing order: later objects lie over earlier ones.
-void LevelRunScene(const Kit& k) {
+LevelRunParts LevelRunScene(const Kit& k) {
   ScreenParts screen = parts::Screen(k, "LevelOyunu", true);
   auto& kok = screen.root;
   auto& menu = screen.menu;
@@ -181,4 +181,5 @@ void LevelRunScene(const Kit& k) {
   for (pf::Key key : {pf::Key::Enter, pf::Key::Space}) keys.Press(key, sonraki);
   for (pf::Object* o : {sk.DoğruPanel, sk.YanlısPanel, sk.BittiPanel, sk.YetersizAltın, &notice.object()})
     speaker.Watch(*o);
+  return {screen, sk, notice, speaker};
 }

@@ -20,7 +20,7 @@ Text LockHint(int previous) { return WithNumbers(texts::kLevelLockHint, {previou
 
 }  // namespace
 
-void LevelSelectScene(const Kit& k) {
+LevelSelectParts LevelSelectScene(const Kit& k) {
   Assets& v = k.assets;
   ScreenParts screen = parts::Screen(k, "LevelSecimi", true);
   auto& kok = screen.root;
@@ -68,4 +68,5 @@ void LevelSelectScene(const Kit& k) {
   speaker.Watch(notice.object());
   for (std::size_t i = 0; i < kilitler.size(); ++i)
     kilitler[i]->Add<pf::Button>().bind(notice, &Notice::Show, LockHint(int(i)));
+  return {screen, lk, notice};
 }

@@ -7,14 +7,14 @@
 #include "shell/KeyControls.h"
 #include "shell/MenuKontrol.h"
 
-void MainMenuScene(const Kit& k) {
+MainMenuParts MainMenuScene(const Kit& k) {
   Assets& v = k.assets;
   ScreenParts screen = parts::Screen(k, "AnaMenu", false);
   auto& kok = screen.root;
   auto& menu = screen.menu;
   KeyControls& keys = screen.keys;
   // The balance where the player decides what to do with it.
-  parts::GoldBox(k, kok);
+  GoldBoxParts gold = parts::GoldBox(k, kok);
 
   auto& logo = kok.AddChild("Logo", {140, 270, 800, 300});
   logo.Add<pf::Image>(pf::Color{1, 1, 1, 0.08f}, nullptr, 60).raycastTarget = false;
@@ -62,4 +62,5 @@ void MainMenuScene(const Kit& k) {
 
   // Enter or Space plays, as the largest button invites.
   for (pf::Key key : {pf::Key::Enter, pf::Key::Space}) keys.Press(key, {play});
+  return {screen, gold, basit};
 }

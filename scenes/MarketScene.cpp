@@ -11,7 +11,7 @@
 #include "shell/MenuKontrol.h"
 #include "shell/Notice.h"
 
-void MarketScene(const Kit& k) {
+MarketParts MarketScene(const Kit& k) {
   Assets& v = k.assets;
   ScreenParts screen = parts::Screen(k, "Market", true);
   auto& kok = screen.root;
@@ -39,4 +39,5 @@ void MarketScene(const Kit& k) {
 
   parts::TextLabel(k, kok, "Ipucu", {120, 860, 840, 220}, 48,
                    WithNumbers(texts::kMarketHint, {rules::kSkipPrice, rules::kFiftyFiftyPrice}), colour::kFaded);
+  return {screen, odullu, gold, notice};
 }

@@ -4,9 +4,7 @@
 #include "rules/Rules.h"
 
 void RegisterScenes(const Kit& k) {
-  auto kaydet = [&](int n, void (*kur)(const Kit&)) {
-    k.engine.scenes().Register(n, [k, kur](pf::Engine&) { kur(k); });
-  };
+  auto kaydet = [&](int n, auto kur) { k.engine.scenes().Register(n, [k, kur](pf::Engine&) { kur(k); }); };
   kaydet(scene::kMainMenu, MainMenuScene);
   kaydet(scene::kGameMode, GameModeScene);
   kaydet(scene::kLevelSelect, LevelSelectScene);

@@ -33,7 +33,7 @@ EndPanel EndingPanel(const Kit& k, pf::Object& kok, const char* ad, MenuKontrol&
 
 }  // namespace
 
-void SurvivalScene(const Kit& k) {
+SurvivalParts SurvivalScene(const Kit& k) {
   Assets& v = k.assets;
   ScreenParts screen = parts::Screen(k, "Survival", true);
   auto& kok = screen.root;
@@ -72,4 +72,5 @@ void SurvivalScene(const Kit& k) {
   // The running score follows each right answer: a sighted player sees it
   // rise beside the mark.
   for (pf::Object* o : {&s.skorText->object(), &yanlis.panel.root, &bitti.panel.root}) speaker.Watch(*o);
+  return {screen, s, speaker};
 }
