@@ -27,6 +27,7 @@ add_custom_command(
   DEPENDS ${CMAKE_SOURCE_DIR}/quiz/bankgen/BankGen.cpp ${CMAKE_SOURCE_DIR}/quiz/bankgen/Checker.cpp
           ${CMAKE_SOURCE_DIR}/quiz/bankgen/Checker.h ${CMAKE_SOURCE_DIR}/quiz/bankgen/Difficulty.cpp
           ${CMAKE_SOURCE_DIR}/quiz/bankgen/Difficulty.h ${CMAKE_SOURCE_DIR}/quiz/SplitOptions.h
+          ${CMAKE_SOURCE_DIR}/texts/FrenchSpacing.h ${CMAKE_SOURCE_DIR}/texts/textgen/Generated.h
           ${CMAKE_SOURCE_DIR}/rules/Rules.h
   COMMENT "Building the question-bank generator for this machine")
 
@@ -41,6 +42,7 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/host
   COMMAND ${POPQUIZ_HOST_CXX} -std=c++20 -O1 -I${CMAKE_SOURCE_DIR} ${POPQUIZ_TEXTGEN_SOURCES} -o ${POPQUIZ_HOST_TEXTGEN}
   DEPENDS ${POPQUIZ_TEXTGEN_SOURCES} ${CMAKE_SOURCE_DIR}/texts/textgen/Catalogue.h ${CMAKE_SOURCE_DIR}/texts/FrenchSpacing.h
+          ${CMAKE_SOURCE_DIR}/texts/textgen/Generated.h
           ${CMAKE_SOURCE_DIR}/platform/Label.h ${CMAKE_SOURCE_DIR}/platform/Component.h
           ${CMAKE_SOURCE_DIR}/platform/Backend.h ${CMAKE_SOURCE_DIR}/platform/Utf8.h
   COMMENT "Building the texts' generator for this machine")

@@ -9,30 +9,11 @@
 
 #include "quiz/bankgen/Checker.h"
 #include "quiz/bankgen/Difficulty.h"
+#include "texts/textgen/Generated.h"
 
 namespace {
 
-std::string Literal(const std::string& s) {
-  std::string out = "\"";
-  for (char c : s) {
-    if (c == '"' || c == '\\') out += '\\';
-    out += c;
-  }
-  return out + "\"";
-}
-
 const char* kClasses[] = {"ScTR", "ScEN", "ScES", "ScFR"};
-
-bool Write(const std::string& yol, const std::string& icerik) {
-  // Leave an unchanged file alone so the build does not recompile the bank.
-  std::ifstream eski(yol, std::ios::binary);
-  std::stringstream ss;
-  ss << eski.rdbuf();
-  if (eski && ss.str() == icerik) return true;
-  std::ofstream out(yol, std::ios::binary | std::ios::trunc);
-  out << icerik;
-  return bool(out);
-}
 
 }  // namespace
 
@@ -81,20 +62,20 @@ int main(int argc, char** argv) {
       "#include \"Bankalar.h\"\n\nnamespace {\n\n";
   for (int d = 0; d < 4; ++d) {
     cpp += std::string("constexpr BankColumn k") + kClasses[d] + "Sorular = {\n";
-    for (auto& g : sonuc.entries) cpp += "    " + Literal(g.soru[d]) + ",\n";
+    for (auto& g : sonuc.entries) cpp += "    " + generated::Literal(g.question[d]) + ",\n";
     cpp += "};\nconstexpr BankColumn k" + std::string(kClasses[d]) + "Cevaplar = {\n";
-    for (auto& g : sonuc.entries) cpp += "    " + Literal(g.options[d]) + ",\n";
+    for (auto& g : sonuc.entries) cpp += "    " + generated::Literal(g.options[d]) + ",\n";
     cpp += "};\n\n";
   }
   cpp += "constexpr BankColumn kDogruCevaplar = {\n";
-  for (auto& g : sonuc.entries) cpp += "    " + Literal(g.letter) + ",\n";
+  for (auto& g : sonuc.entries) cpp += "    " + generated::Literal(g.letter) + ",\n";
   cpp += "};\n\n}  // namespace\n\n";
   for (auto* sinif : kClasses)
     cpp += std::string(sinif) + "::" + sinif + "() : Sorular(k" + sinif + "Sorular), Cevaplar(k" + sinif +
            "Cevaplar), DogruCevaplar(kDogruCevaplar) {}\n";
 
   std::string dir = argv[1];
-  if (!Write(dir + "/Bankalar.h", h) || !Write(dir + "/Bankalar.cpp", cpp)) {
+  if (!generated::WriteIfChanged(dir + "/Bankalar.h", h) || !generated::WriteIfChanged(dir + "/Bankalar.cpp", cpp)) {
     std::cerr << "bankgen: cannot write into " << dir << "\n";
     return 1;
   }

@@ -22,7 +22,7 @@ bool StartsWith(const std::string& s, const std::string& p) { return s.rfind(p, 
 
 struct Sample {
   int index;
-  std::array<const char*, 4> soru;
+  std::array<const char*, 4> question;
   std::array<const char*, 4> secenek;
 };
 
@@ -147,8 +147,8 @@ class Reader {
       Error(no_, "expected the " + kod + " question as \"" + kod + "  text\" (languages in the order tr, en, es, fr)");
       return;
     }
-    g_->soru[dil_] = line.substr(4);
-    CheckQuestion(g_->soru[dil_], dil_, g_->index, no_);
+    g_->question[dil_] = line.substr(4);
+    CheckQuestion(g_->question[dil_], dil_, g_->index, no_);
   }
 
   // Checks the entry being read, if any, as a whole.
@@ -203,9 +203,9 @@ class Reader {
     const Sample* o = FindSample(g.index);
     if (!o) return;
     for (int d = 0; d < 4; ++d)
-      if (g.soru[d] != o->soru[d] || g.options[d] != o->secenek[d])
+      if (g.question[d] != o->question[d] || g.options[d] != o->secenek[d])
         Error(g.line, std::string("sample row [") + std::to_string(g.index) + "] " + kLanguages[d] +
-                          " must read exactly \"" + o->soru[d] + "\" / \"" + o->secenek[d] + "\"");
+                          " must read exactly \"" + o->question[d] + "\" / \"" + o->secenek[d] + "\"");
   }
 
   std::string dosya_;
@@ -232,9 +232,9 @@ void CheckBank(Result& s) {
     auto where = g.file + ":" + std::to_string(g.line) + ": ";
     if (!gorulen.emplace(g.index, &g).second)
       s.errors.push_back(where + "index " + std::to_string(g.index) + " appears twice");
-    if (!g.soru[1].empty() && !sorular.emplace(g.soru[1], &g).second)
+    if (!g.question[1].empty() && !sorular.emplace(g.question[1], &g).second)
       s.errors.push_back(where + "the same question already stands at index " +
-                         std::to_string(sorular[g.soru[1]]->index));
+                         std::to_string(sorular[g.question[1]]->index));
   }
   for (int i = 0; i < rules::kBankSize; ++i)
     if (!gorulen.count(i)) {

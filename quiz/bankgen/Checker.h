@@ -16,7 +16,7 @@ inline constexpr std::array<const char*, 4> kLanguages = {"tr", "en", "es", "fr"
 struct Entry {
   int index = -1;
   std::string letter;
-  std::array<std::string, 4> soru;
+  std::array<std::string, 4> question;
   std::array<std::string, 4> options;
   std::string file;
   int line = 0;

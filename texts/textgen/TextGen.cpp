@@ -7,21 +7,9 @@
 #include <sstream>
 
 #include "texts/textgen/Catalogue.h"
+#include "texts/textgen/Generated.h"
 
 namespace {
-
-std::string Literal(const std::string& s) {
-  std::string out = "\"";
-  for (char c : s) {
-    if (c == '"' || c == '\\') out += '\\';
-    if (c == '\n') {
-      out += "\\n";
-      continue;
-    }
-    out += c;
-  }
-  return out + "\"";
-}
 
 // "page.play_here" -> "playHere", the page's own name for the text.
 std::string PageName(const std::string& key) {
@@ -36,17 +24,6 @@ std::string PageName(const std::string& key) {
     up = false;
   }
   return out;
-}
-
-bool Write(const std::string& path, const std::string& content) {
-  // Leave an unchanged file alone so the build does not recompile the texts.
-  std::ifstream old(path, std::ios::binary);
-  std::stringstream ss;
-  ss << old.rdbuf();
-  if (old && ss.str() == content) return true;
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << content;
-  return bool(out);
 }
 
 bool Load(const char* path, textgen::File& f, std::vector<std::string>& errors) {
@@ -91,22 +68,23 @@ int main(int argc, char** argv) {
   for (const textgen::Entry& e : cat.entries) {
     if (e.page) {
       js += "    " + PageName(e.key) + ": [";
-      for (int i = 0; i < 4; ++i) js += (i ? ", " : "") + Literal(e.text[std::size_t(i)]);
+      for (int i = 0; i < 4; ++i) js += (i ? ", " : "") + generated::Literal(e.text[std::size_t(i)]);
       js += "],\n";
       continue;
     }
     const std::string id = textgen::Identifier(e.key);
     h += "extern const Text " + id + ";  // " + e.key + "\n";
     cpp += "const Text " + id + "{";
-    for (const std::string& t : e.text) cpp += Literal(t) + ", ";
-    cpp += Literal(e.key) + "};\n";
+    for (const std::string& t : e.text) cpp += generated::Literal(t) + ", ";
+    cpp += generated::Literal(e.key) + "};\n";
   }
   h += "\n}  // namespace texts\n";
   cpp += "\n}  // namespace texts\n";
   js += "  },\n});\n";
 
   const std::string dir = argv[1];
-  if (!Write(dir + "/Texts.h", h) || !Write(dir + "/Texts.cpp", cpp) || !Write(dir + "/texts.js", js)) {
+  if (!generated::WriteIfChanged(dir + "/Texts.h", h) || !generated::WriteIfChanged(dir + "/Texts.cpp", cpp) ||
+      !generated::WriteIfChanged(dir + "/texts.js", js)) {
     std::cerr << "textgen: cannot write into " << dir << "\n";
     return 1;
   }
