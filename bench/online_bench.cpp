@@ -128,10 +128,10 @@ Round Play(const std::string& url, const fs::path& dir) {
     d.openAccounts = [path](pf::Store&, const Reporter&) { return pf::SqliteAccountTable::Open(path, nullptr); };
   }
   Game game(std::move(d));
-  auto& rec = game.record();
-  rec.Set(kayit::kDil, rules::kEnglish);
-  rec.Set(kayit::kLevel, 1);
-  rec.Set(kayit::kAltin, rules::kWelcomeGold);
+  Player& player = game.player();
+  player.ChooseLanguage(rules::kEnglish);
+  player.ChooseLevel(1);
+  player.GrantWelcomeGold();
   pf::Engine& engine = game.engine();
   auto step = [&] {
     game.headless()->Advance(pf::kFrameSeconds);
@@ -145,7 +145,7 @@ Round Play(const std::string& url, const fs::path& dir) {
     if (game.online()) game.online()->transport().WaitAnswered(10);
   }
   step();
-  engine.scenes().Load(sahne::kLevelOyunu);
+  engine.scenes().Load(scene::kLevelRun);
   for (int i = 0; i < 60; ++i) step();
   const ScEN bank;
   std::vector<double> each;
@@ -168,8 +168,6 @@ Round Play(const std::string& url, const fs::path& dir) {
   }
   const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
   Round r{us / double(kFrames), (ThreadCpuUs() - cpu) / double(kFrames), Median(each), 0};
-  if (std::getenv("ONLINE_BENCH_DEBUG"))
-    std::fprintf(stderr, "gold %d scene %d\n", rec.Get(kayit::kAltin), engine.scenes().Active());
   if (game.online()) {
     const auto st = game.online()->stats();
     r.reports = long(st.reports.size()) + st.reportsDropped;

@@ -9,7 +9,7 @@
 #include "platform/net/NetAutomation.h"
 #include "platform/sim/SimAutomation.h"
 #include "rules/Rules.h"
-#include "scenes/Sahneler.h"
+#include "scenes/Scenes.h"
 
 namespace {
 
@@ -39,6 +39,7 @@ Game::Game(GameDef def)
       kept_(Kept(def_)),
       guard_(*kept_, def_.report),
       engine_(EngineDefOf(def_, headless_ ? *headless_ : *def_.backend, guard_)) {
+  guard_.onSet = [this](std::string_view key) { player_.RecordChanged(key); };
   def_.report.Attach(&engine_.log());
   InstallOnline();
   if (headless_)
@@ -83,7 +84,7 @@ void Game::InstallServer() {
   if (!accounts_) accounts_ = std::make_unique<pf::MemoryAccountStore>();
   pf::net::ServerServicesDef d;
   d.server = def_.server;
-  d.language = [this] { return online::Language(guard_); };
+  d.language = [this] { return online::Language(player_); };
   d.texts = [](const std::string& language) -> const pf::net::OnlineTexts& { return online::Texts(language); };
   d.look = online::Look(assets());
   d.backoff.seed = def_.seeded ? def_.seed : std::random_device{}();
@@ -94,6 +95,7 @@ void Game::InstallServer() {
 }
 
 Game::~Game() {
+  guard_.onSet = nullptr;  // the Player goes before the guard
   engine_.SetAds(nullptr);
   engine_.SetGameServices(nullptr);
   // The client before what it sends through and keeps its account in.
@@ -104,10 +106,10 @@ Game::~Game() {
   def_.report.Attach(nullptr);
 }
 
-void Game::Start() { SahneleriKaydet(engine_, assets()); }
+void Game::Start() { RegisterScenes(Kit{engine_, assets(), player_}); }
 
-Varliklar& Game::assets() {
+Assets& Game::assets() {
   if (def_.assets) return *def_.assets;
-  if (!ownAssets_) ownAssets_ = std::make_unique<Varliklar>();
+  if (!ownAssets_) ownAssets_ = std::make_unique<Assets>();
   return *ownAssets_;
 }

@@ -3,8 +3,9 @@
 
 #include <array>
 
+#include "progress/Player.h"
 #include "rules/Rules.h"
-#include "scenes/Varliklar.h"
+#include "scenes/Assets.h"
 
 namespace online {
 
@@ -93,12 +94,12 @@ T In(std::size_t language) {
 
 }  // namespace
 
-std::string Language(pf::Store& record) {
-  switch (record.Get(kayit::kDil)) {
-    case 1: return "tr";
-    case 2: return "en";
-    case 3: return "es";
-    case 4: return "fr";
+std::string Language(const Player& player) {
+  switch (player.language()) {
+    case rules::kTurkish: return "tr";
+    case rules::kEnglish: return "en";
+    case rules::kSpanish: return "es";
+    case rules::kFrench: return "fr";
     default: return "";
   }
 }
@@ -112,19 +113,19 @@ const pf::net::OnlineTexts& Texts(const std::string& language) {
   return en;
 }
 
-pf::net::OnlineLook Look(const Varliklar& v) {
+pf::net::OnlineLook Look(const Assets& assets) {
   // The sky every scene is drawn on.
-  static const pf::Sprite sky = {"gok", pf::Sprite::Shape::RoundRect, renk::kArkaUst, renk::kArkaAlt, {}, 0, 0};
+  static const pf::Sprite sky = {"gok", pf::Sprite::Shape::RoundRect, colour::kSkyTop, colour::kSkyBottom, {}, 0, 0};
   pf::net::OnlineLook look;
   look.background = &sky;
-  look.backgroundColor = renk::kKoyu;
-  look.card = &v.panel;
-  look.button = &v.ikinciButon;
-  look.title = renk::kAltin;
-  look.text = renk::kBeyaz;
-  look.dim = renk::kSoluk;
-  look.gold = renk::kAltin;
-  look.alert = renk::kYanlisYazi;
+  look.backgroundColor = colour::kDark;
+  look.card = &assets.panel;
+  look.button = &assets.secondButton;
+  look.title = colour::kGold;
+  look.text = colour::kWhite;
+  look.dim = colour::kFaded;
+  look.gold = colour::kGold;
+  look.alert = colour::kWrongText;
   return look;
 }
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "common/MotorDuzenegi.h"
+#include "common/EngineRig.h"
 #include "platform/AccountStore.h"
 #include "platform/net/Http.h"
 #include "platform/net/ServerGameServices.h"
@@ -165,7 +165,7 @@ struct HeldTransport : pf::net::HttpTransport {
 };
 
 // The client on a bare engine, its answers served by hand, frame by frame.
-struct NetRig : MotorDuzenegi {
+struct NetRig : EngineRig {
   explicit NetRig(pf::AccountStore* shared = nullptr, std::string language = "en")
       : host(engine), transport(engine), accounts(shared ? *shared : own), lang(std::move(language)) {
     Restart();

@@ -15,8 +15,8 @@
 #include <string>
 #include <thread>
 
-#include "common/Surec.h"
-#include "quiz/BankaSecimi.h"
+#include "common/Process.h"
+#include "quiz/BankChoice.h"
 #include "server/Harness.h"
 
 namespace online {
@@ -54,7 +54,7 @@ class Player {
  public:
   Player(const fs::path& dir, const std::string& server, int seed, std::vector<std::string> extra = {})
       : dir_(dir), p_(Args(dir, server, seed, std::move(extra)), {}, Stderr(dir)) {}
-  json Ask(const std::string& line) { return p_.Sor(line); }
+  json Ask(const std::string& line) { return p_.Ask(line); }
   json Services() { return Ask("services"); }
   // Until nothing is in flight, in real time; answers that bring more
   // requests are followed.
@@ -81,7 +81,7 @@ class Player {
         t = Tree();
       }
       const std::string question = Label(t, "Soru");
-      const auto bank = BankaSec(Record().value("dil", 2));
+      const auto bank = BankFor(Record().value("dil", 2));
       std::string letter;
       for (std::size_t k = 0; k < bank->Sorular->size(); ++k)
         if ((*bank->Sorular)[k] == question) letter = std::string((*bank->DogruCevaplar)[k]);
@@ -119,9 +119,9 @@ class Player {
   }
   int Quit() {
     Ask("quit");
-    return p_.Bekle();
+    return p_.Wait();
   }
-  void Kill() { p_.Oldur(); }
+  void Kill() { p_.Kill(); }
 
  private:
   static std::vector<std::string> Args(const fs::path& dir, const std::string& server, int seed,
@@ -135,7 +135,7 @@ class Player {
     return (dir.parent_path() / (dir.filename().string() + ".err")).string();
   }
   fs::path dir_;
-  Surec p_;
+  Process p_;
 };
 
 // The server's own view of a player's row, or null.
