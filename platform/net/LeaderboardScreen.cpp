@@ -221,13 +221,17 @@ void LeaderboardScreen::Show(const LeaderboardView& view, const OnlineTexts& t) 
   for (int i = 0; i < kNearRows; ++i)
     Fill(near_[std::size_t(i)], b && std::size_t(i) < b->near.size() ? &b->near[std::size_t(i)] : nullptr, view, t);
   // The gap says that ranks are left out between the top and the player.
-  gap_->SetActive(b && !b->near.empty() && !b->top.empty() && b->near.front().rank > b->top.back().rank + 1);
+  const bool gap = b && !b->near.empty() && !b->top.empty() && b->near.front().rank > b->top.back().rank + 1;
+  gap_->SetActive(gap);
+  // The rows around the player follow the top at once when no rank lies between.
+  const std::size_t nearFrom = (b ? b->top.size() : 0) + (gap ? 1 : 0);
+  for (std::size_t i = 0; i < near_.size(); ++i) near_[i].object->rect.y = kRowsTop + kRowStep * float(nearFrom + i);
   // The card holds what it shows, and a line under the rows when the
   // player is not on the board yet.
   const bool listed =
       b && !view.me.empty() && std::any_of(b->top.begin(), b->top.end(), [&](auto& r) { return r.id == view.me; });
   const bool onBoard = listed || (b && !b->near.empty());
-  const std::size_t rows = b ? b->top.size() + (b->near.empty() ? 0 : b->near.size() + 1) : 0;
+  const std::size_t rows = nearFrom + (b ? b->near.size() : 0);
   std::string line = !b               ? (view.status == S::Loading ? t.loading : "")
                      : b->top.empty() ? t.empty
                      : !onBoard && !view.name.empty() && view.status == S::Live ? t.noScore

@@ -89,6 +89,9 @@ TEST(LeaderboardScreen, APlayerBelowTheTopSeesTheirRankAndTheRowsAroundThem) {
   EXPECT_EQ(s.Row("LeaderboardNear2"), "12|Player 11|900");
   EXPECT_EQ(s.Row("LeaderboardNear3"), "<hidden>");
   EXPECT_EQ(s.engine.Find("LeaderboardGap"), nullptr);
+  const pf::Rect ten = s.engine.Find("LeaderboardRow10")->ScreenRect(),
+                 next = s.engine.Find("LeaderboardNear1")->ScreenRect();
+  EXPECT_FLOAT_EQ(next.y - ten.y, ten.h + 4) << "no empty line where the gap would be";
 }
 
 TEST(LeaderboardScreen, OfflineItShowsTheLastBoardSeenWithItsAge) {
