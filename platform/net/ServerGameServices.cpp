@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <ctime>
 
 #include "platform/Engine.h"
@@ -58,6 +59,11 @@ std::string ServerGameServices::Language() const {
 const OnlineTexts& ServerGameServices::Texts() const {
   static const OnlineTexts kDefaults;
   return def_.texts ? def_.texts(Language()) : kDefaults;
+}
+
+double ServerGameServices::Monotonic() const {
+  if (def_.monotonic) return def_.monotonic();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 std::int64_t ServerGameServices::Now() const {
@@ -179,15 +185,16 @@ void ServerGameServices::Tick(double now) {
     return Send(Step::Create, {"POST", "v1/players", body.dump(), ""});
   }
   if (revoked_ || !wanted_ || signedOut_) return;
-  for (auto it = catchUp_.begin(); it != catchUp_.end();) {
-    if (it->second.at > now || pending_.count(it->first)) {
-      ++it;
-      continue;
+  if (!catchUp_.empty()) {
+    const double real = Monotonic();
+    for (auto& [board, c] : catchUp_) {
+      if (!c.armed || c.at > real || pending_.count(board)) continue;
+      c.armed = false;
+      pending_[board] = {c.score, ++row_.seq};
+      if (diagnosing())
+        Diagnose("score " + std::to_string(c.score) + " for " + board + " reported again, to count in full");
+      Keep();
     }
-    pending_[it->first] = {it->second.score, ++row_.seq};
-    Diagnose("score " + std::to_string(it->second.score) + " for " + it->first + " reported again, to count in full");
-    it = catchUp_.erase(it);
-    Keep();
   }
   if (!HasAccount()) {
     // The account's name is made in the player's language: none is made
@@ -296,8 +303,15 @@ void ServerGameServices::ReportAnswered(const HttpResponse& r) {
     // come after it: one comes when it can all count, should the player
     // not report again before.
     if (stillNewest && lastAnswer_ && lastAnswer_->best < lastAnswer_->reported && def_.trustGoldPerSecond > 0) {
+      auto it = catchUp_.find(s.board);
+      const int tries = it != catchUp_.end() && it->second.score == lastAnswer_->reported ? it->second.tries + 1 : 0;
       const double wait = double(lastAnswer_->reported - lastAnswer_->best) / def_.trustGoldPerSecond + 0.5;
-      catchUp_[s.board] = {lastAnswer_->reported, engine_.time() + std::min(wait, kLongestCatchUp)};
+      if (tries < kMostCatchUps)
+        catchUp_[s.board] = {lastAnswer_->reported, Monotonic() + std::min(wait, kLongestCatchUp), tries, true};
+      else
+        catchUp_.erase(s.board);
+    } else if (stillNewest) {
+      catchUp_.erase(s.board);
     }
     backoff_.Succeeded();
     lastError_.clear();

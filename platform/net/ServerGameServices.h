@@ -39,8 +39,11 @@ struct ServerServicesDef {
   OnlineLook look;
   BackoffDef backoff;
   // How fast the server lets a best climb (docs/API.md, "The trust bound"):
-  // a balance it held back is reported again once it can all count.
+  // a balance it held back is reported again once it can all count. That
+  // is the server's time, which passes whatever the game's clock does.
   double trustGoldPerSecond = 8;
+  // Seconds of real time, steady; null: the system's steady clock.
+  std::function<double()> monotonic;
   // Seconds since 1970, for the age of the last board seen; null: the
   // system clock.
   std::function<std::int64_t()> wallClock;
@@ -89,6 +92,9 @@ class ServerGameServices : public GameServicesClient {
   static constexpr std::size_t kKeptReports = 256;
   static constexpr int kNearAround = 2;  // rows above and below the player
   static constexpr double kLongestCatchUp = 300;
+  // A balance is reported again at most this many times: clocks that
+  // disagree must not make a stream of reports.
+  static constexpr int kMostCatchUps = 5;
 
   // Everything handed in must outlive the client.
   ServerGameServices(Engine& engine, OverlayHost& host, HttpTransport& transport, AccountStore& accounts,
@@ -148,6 +154,7 @@ class ServerGameServices : public GameServicesClient {
   const OnlineTexts& Texts() const;
   std::string Language() const;
   std::int64_t Now() const;
+  double Monotonic() const;
   void Post(std::function<void()> fn);
 
   // The leaderboard (ServerBoard.cpp).
@@ -189,7 +196,9 @@ class ServerGameServices : public GameServicesClient {
   std::optional<ReportAnswer> lastAnswer_;
   struct CatchUp {
     std::int64_t score;
-    double at;
+    double at;  // on the monotonic clock
+    int tries = 0;
+    bool armed = true;
   };
   std::map<std::string, CatchUp> catchUp_;  // balances the server has yet to rank in full
   std::string lastError_;

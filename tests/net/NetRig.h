@@ -177,6 +177,7 @@ struct NetRig : EngineRig {
     d.server = "https://games.test/";
     d.language = [this] { return lang; };
     d.wallClock = [this] { return wall; };
+    d.monotonic = [this] { return engine.time(); };
     d.backoff.seed = 7;
     d.diagnose = [this](const std::string& line) { diagnosed.push_back(line); };
     if (typing) d.askName = [this](const std::string&, const pf::net::OnlineTexts&, auto entered) { asked = entered; };

@@ -302,6 +302,14 @@ TEST(ServerClient, ABalanceTheServerRanksOnlyInPartIsReportedAgainOnceItCanAllCo
   rig.Answer(FakeServer::Json(200, {{"best", 302}, {"reported", 302}, {"rank", 1}}));
   rig.Seconds(30);
   EXPECT_EQ(rig.transport.sent.size(), 5u);
+  // A server whose clock never lets it count: a few more tries, then none.
+  rig.client->ReportScore(900, "popquiz_gold", nullptr);
+  for (int i = 0; i < 20; ++i) {
+    rig.Frames(1);
+    if (!rig.transport.open.empty()) rig.Answer(FakeServer::Json(200, {{"best", 302}, {"reported", 900}, {"rank", 1}}));
+    rig.Seconds(300);
+  }
+  EXPECT_EQ(rig.transport.sent.size(), 5u + 1 + pf::net::ServerGameServices::kMostCatchUps);
 }
 
 TEST(ServerClient, NoSecretInTheDiagnosticsOrTheErrors) {

@@ -38,11 +38,10 @@ struct Rig {
     player->Settle();
   }
   // A new account ranks the gold it starts with only as fast as a player
-  // can earn it: in a moment of real time, the game's second report of it
+  // can earn it: a moment of real time on, the game's second report of it
   // counts in full.
   void CatchUp() {
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    player->Ask("step 2");
     player->Settle();
   }
   std::string Notice() { return Label(player->Tree(), "OnlineNoticeText"); }
