@@ -13,6 +13,7 @@
 #include "game/Game.h"
 #include "platform/web/WebBackend.h"
 #include "platform/web/WebStore.h"
+#include "rules/Rules.h"
 
 extern "C" {
 // app/web/api.js
@@ -96,7 +97,7 @@ struct Page {
   // it, and the game from its first screen.
   void TakeBack() {
     store->Reload();
-    game.engine().scenes().Load(0);
+    game.engine().scenes().Load(scene::kMainMenu);
     last = backend.Now();
   }
 };
@@ -135,9 +136,9 @@ EMSCRIPTEN_KEEPALIVE void popquiz_press(float x, float y) {
 // level or survival run, or an advert or leaderboard on screen.
 EMSCRIPTEN_KEEPALIVE int popquiz_busy() {
   if (!page) return 0;
-  const int scene = page->game.engine().scenes().Active();
+  const int active = page->game.engine().scenes().Active();
   const pf::OverlayHost* overlays = page->game.overlays();
-  return scene == 3 || scene == 4 || (overlays && overlays->openCount() > 0);
+  return active == scene::kLevelRun || active == scene::kSurvival || (overlays && overlays->openCount() > 0);
 }
 
 EMSCRIPTEN_KEEPALIVE const char* popquiz_command(const char* line) {

@@ -10,8 +10,9 @@
 #include <functional>
 #include <thread>
 
-#include "common/KayitDosyasi.h"
-#include "common/Surec.h"
+#include "common/Process.h"
+#include "common/RecordOnDisk.h"
+#include "rules/Rules.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -41,20 +42,20 @@ struct StoreFaults : ::testing::Test {
   // A player who picked English and played one question.
   void Oynanmis() { Oynanmis(dir / "data"); }
   void Oynanmis(const fs::path& veri) {
-    Surec p({"--data-dir", veri.string(), "--seed", "4"});
-    p.Sor("click EN");
-    p.Sor("click Market");
-    p.Sor("quit");
-    p.Bekle();
+    Process p({"--data-dir", veri.string(), "--seed", "4"});
+    p.Ask("click EN");
+    p.Ask("click Market");
+    p.Ask("quit");
+    p.Wait();
   }
   // The game goes on: a language pick, a screen change and a record.
-  void Oynanabilir(Surec& p) {
-    if (p.Sor("scene")["scene"] == 0) p.Sor("click Diller");
-    EXPECT_TRUE(p.Sor("click FR")["ok"]);
-    EXPECT_EQ(p.Sor("scene")["scene"], 0);
-    EXPECT_EQ(p.Sor("record")["record"]["dil"], 4);
-    EXPECT_TRUE(p.Sor("click OyunModu")["ok"]);
-    EXPECT_EQ(p.Sor("scene")["scene"], 1);
+  void Oynanabilir(Process& p) {
+    if (p.Ask("scene")["scene"] == 0) p.Ask("click Diller");
+    EXPECT_TRUE(p.Ask("click FR")["ok"]);
+    EXPECT_EQ(p.Ask("scene")["scene"], scene::kMainMenu);
+    EXPECT_EQ(p.Ask("record")["record"]["dil"], 4);
+    EXPECT_TRUE(p.Ask("click OyunModu")["ok"]);
+    EXPECT_EQ(p.Ask("scene")["scene"], scene::kGameMode);
   }
   fs::path dir, err;
 };
@@ -72,11 +73,11 @@ TEST_F(StoreFaults, GarbageOrATruncatedRecordIsMovedAsideAndAFreshOneStarted) {
     }
     std::string kotu = Oku(dir / "data/record.db");
     {
-      Surec p({"--data-dir", (dir / "data").string(), "--seed", "1"}, {}, err.string());
-      p.Sor("click FR");
-      EXPECT_EQ(p.Sor("record")["record"]["dil"], 4);
-      p.Sor("quit");
-      p.Bekle();
+      Process p({"--data-dir", (dir / "data").string(), "--seed", "1"}, {}, err.string());
+      p.Ask("click FR");
+      EXPECT_EQ(p.Ask("record")["record"]["dil"], 4);
+      p.Ask("quit");
+      p.Wait();
     }
     auto satirlar = Satirlar(err);
     ASSERT_EQ(satirlar.size(), 1u) << kesik;
@@ -89,8 +90,8 @@ TEST_F(StoreFaults, GarbageOrATruncatedRecordIsMovedAsideAndAFreshOneStarted) {
         EXPECT_EQ(Oku(e.path()), kotu) << "the bad file is kept as it was";
       }
     EXPECT_EQ(kenarda, 1);
-    Surec p({"--data-dir", (dir / "data").string()});
-    EXPECT_EQ(p.Sor("record")["record"]["dil"], 4) << "the fresh record keeps the new progress";
+    Process p({"--data-dir", (dir / "data").string()});
+    EXPECT_EQ(p.Ask("record")["record"]["dil"], 4) << "the fresh record keeps the new progress";
   }
 }
 
@@ -116,11 +117,11 @@ TEST_F(StoreFaults, AReadOnlyDataDirectoryKeepsTheProgressReadableAndTheFileUnto
     chmod(veri.c_str(), 0500);
     std::string once = Oku(veri / "record.db");
     {
-      Surec p({"--data-dir", "/" + veri.string()}, onek, err.string());
-      EXPECT_EQ(p.Sor("record")["record"]["dil"], 2) << "what was saved before is still there";
+      Process p({"--data-dir", "/" + veri.string()}, onek, err.string());
+      EXPECT_EQ(p.Ask("record")["record"]["dil"], 2) << "what was saved before is still there";
       Oynanabilir(p);
-      p.Sor("quit");
-      p.Bekle();
+      p.Ask("quit");
+      p.Wait();
     }
     auto satirlar = Satirlar(err);
     ASSERT_GE(satirlar.size(), 1u);
@@ -132,10 +133,10 @@ TEST_F(StoreFaults, AReadOnlyDataDirectoryKeepsTheProgressReadableAndTheFileUnto
 }
 
 TEST_F(StoreFaults, ADirectoryThatCannotExistIsReportedAndTheGameGoesOn) {
-  Surec p({"--data-dir", "/proc/self/popquiz-cannot-exist"}, {}, err.string());
+  Process p({"--data-dir", "/proc/self/popquiz-cannot-exist"}, {}, err.string());
   Oynanabilir(p);
-  p.Sor("quit");
-  p.Bekle();
+  p.Ask("quit");
+  p.Wait();
   auto satirlar = Satirlar(err);
   ASSERT_EQ(satirlar.size(), 1u);
   EXPECT_NE(satirlar[0].find("--data-dir"), std::string::npos);
@@ -149,23 +150,23 @@ TEST_F(StoreFaults, AFullDiskIsReportedOnceAndTheSessionStaysConsistent) {
     fs::create_directories(dir / "data");
     Oynanmis();
     auto limit = acilista ? fs::file_size(dir / "data/record.db") : 48 * 1024;
-    Surec p({"--data-dir", (dir / "data").string(), "--seed", "2", "--ads", "never"},
-            {"prlimit", "--fsize=" + std::to_string(limit)}, err.string());
-    EXPECT_EQ(p.Sor("record")["record"]["dil"], 2) << "the saved progress is there";
+    Process p({"--data-dir", (dir / "data").string(), "--seed", "2", "--ads", "never"},
+              {"prlimit", "--fsize=" + std::to_string(limit)}, err.string());
+    EXPECT_EQ(p.Ask("record")["record"]["dil"], 2) << "the saved progress is there";
     Oynanabilir(p);
-    p.Sor("click Leveller");
-    p.Sor("click Level1");
+    p.Ask("click Leveller");
+    p.Ask("click Level1");
     for (int i = 0; i < 12; ++i) {
-      p.Sor("click A");
-      p.Sor("step 0.6");
-      p.Sor("click SonrakiSoru");
+      p.Ask("click A");
+      p.Ask("step 0.6");
+      p.Ask("click SonrakiSoru");
     }
-    json r = p.Sor("record")["record"];
+    json r = p.Ask("record")["record"];
     EXPECT_EQ(r["dil"], 4);
     EXPECT_EQ(r["level"], 1);
     EXPECT_EQ(r["altin"], 100 + 2 * r.value("skor1", 0)) << "the session adds up";
-    p.Sor("quit");
-    p.Bekle();
+    p.Ask("quit");
+    p.Wait();
     // One line for the record, at most one for the leaderboard's table and,
     // when the disk filled up during play, one at exit that names the values
     // still unsaved.
@@ -224,7 +225,7 @@ struct Durum {
   Sonuc sonuc;
   std::string altDizin = "data";
   std::vector<std::string> onek = {};
-  std::function<void(Surec&, const fs::path& veri)> oyna = nullptr;  // else a language pick and a screen change
+  std::function<void(Process&, const fs::path& veri)> oyna = nullptr;  // else a language pick and a screen change
   std::function<void(const fs::path& veri)> sonra = nullptr;
 };
 
@@ -232,10 +233,10 @@ TEST_F(StoreFaults, HostileOrDamagedRecordsAreKeptAsTheyWereAndNeverStopTheGame)
   const fs::path d = dir;
   // A played session cut short, so that its progress is still in the -wal.
   auto olduruldu = [](const fs::path& veri) {
-    Surec p({"--data-dir", veri.string(), "--seed", "4"});
-    p.Sor("click EN");
-    p.Sor("click Market");
-    p.Oldur();
+    Process p({"--data-dir", veri.string(), "--seed", "4"});
+    p.Ask("click EN");
+    p.Ask("click Market");
+    p.Kill();
     ASSERT_GT(fs::file_size(veri / "record.db-wal"), 0u);
   };
   // A database made by another program with `sql`.
@@ -292,7 +293,7 @@ TEST_F(StoreFaults, HostileOrDamagedRecordsAreKeptAsTheyWereAndNeverStopTheGame)
        "data",
        {},
        nullptr,
-       [d](const fs::path&) { EXPECT_EQ(Diskteki(d / "record.db"), json::parse(R"({"dil":2})")); }},
+       [d](const fs::path&) { EXPECT_EQ(OnDisk(d / "record.db"), json::parse(R"({"dil":2})")); }},
       {"a directory",
        [](const fs::path& veri) { fs::create_directory(veri / "record.db"); },
        {"a directory"},
@@ -337,7 +338,7 @@ TEST_F(StoreFaults, HostileOrDamagedRecordsAreKeptAsTheyWereAndNeverStopTheGame)
        "data",
        {},
        nullptr,
-       [](const fs::path& veri) { EXPECT_EQ(Diskteki(veri / "record.db")["altin"], 5000); }},
+       [](const fs::path& veri) { EXPECT_EQ(OnDisk(veri / "record.db")["altin"], 5000); }},
       {"a language beyond 32 bits, beside gold",
        kayit("('dil', 2147483648), ('altin', 5000)"),
        {"dil = 2147483648"},
@@ -345,7 +346,7 @@ TEST_F(StoreFaults, HostileOrDamagedRecordsAreKeptAsTheyWereAndNeverStopTheGame)
        "data",
        {},
        nullptr,
-       [](const fs::path& veri) { EXPECT_EQ(Diskteki(veri / "record.db")["altin"], 5000); }},
+       [](const fs::path& veri) { EXPECT_EQ(OnDisk(veri / "record.db")["altin"], 5000); }},
       {"gold and a score beyond 32 bits",
        kayit("('dil', 2), ('altin', 9223372036854775807), ('skor1', 4294967396), ('level', 1), "
              "('acikLeveller', 1)"),
@@ -353,18 +354,18 @@ TEST_F(StoreFaults, HostileOrDamagedRecordsAreKeptAsTheyWereAndNeverStopTheGame)
        Sonuc::Kalici,
        "data",
        {},
-       [](Surec& p, const fs::path&) {
-         p.Sor("click OyunModu");
-         p.Sor("click Leveller");
-         p.Sor("click Level1");
+       [](Process& p, const fs::path&) {
+         p.Ask("click OyunModu");
+         p.Ask("click Leveller");
+         p.Ask("click Level1");
          // The first right answer writes the gold.
          for (int i = 0; i < 20; ++i) {
-           p.Sor("click A");
-           p.Sor("step 0.6");
-           if (p.Sor("record")["record"]["altin"] != 9223372036854775807LL) break;
-           p.Sor("click SonrakiSoru");
+           p.Ask("click A");
+           p.Ask("step 0.6");
+           if (p.Ask("record")["record"]["altin"] != 9223372036854775807LL) break;
+           p.Ask("click SonrakiSoru");
          }
-         json r = p.Sor("record")["record"];
+         json r = p.Ask("record")["record"];
          EXPECT_EQ(r["skor1"], 1) << "a right answer came";
          EXPECT_EQ(r["altin"], 2147483647) << "gold stops at the top";
        }},
@@ -374,7 +375,7 @@ TEST_F(StoreFaults, HostileOrDamagedRecordsAreKeptAsTheyWereAndNeverStopTheGame)
        Sonuc::Kalici,
        "data/ic/ice",
        {"sh", "-c", "umask 000; exec \"$0\" \"$@\""},
-       [this, d](Surec& p, const fs::path& veri) {
+       [this, d](Process& p, const fs::path& veri) {
          Oynanabilir(p);
          for (auto k : {d / "data", d / "data/ic", veri}) EXPECT_EQ(Izin(k), 0700u) << k;
          for (auto k : {"record.db", "record.db-wal", "record.db-shm"}) EXPECT_EQ(Izin(veri / k), 0600u) << k;
@@ -388,8 +389,8 @@ TEST_F(StoreFaults, HostileOrDamagedRecordsAreKeptAsTheyWereAndNeverStopTheGame)
        Sonuc::Kalici,
        "data",
        {},
-       [this](Surec& p, const fs::path& veri) {
-         EXPECT_EQ(p.Sor("record")["record"]["dil"], 2) << "the progress in the -wal is there";
+       [this](Process& p, const fs::path& veri) {
+         EXPECT_EQ(p.Ask("record")["record"]["dil"], 2) << "the progress in the -wal is there";
          for (auto k : {"record.db", "record.db-wal", "record.db-shm"}) EXPECT_EQ(Izin(veri / k), 0600u) << k;
          Oynanabilir(p);
        }},
@@ -406,15 +407,15 @@ TEST_F(StoreFaults, HostileOrDamagedRecordsAreKeptAsTheyWereAndNeverStopTheGame)
     const std::string once = bak("record.db"), onceWal = bak("record.db-wal");
     json sonKayit;
     {
-      Surec p({"--data-dir", veri.string(), "--seed", "6"}, c.onek, err.string());
+      Process p({"--data-dir", veri.string(), "--seed", "6"}, c.onek, err.string());
       if (c.oyna) {
         c.oyna(p, veri);
       } else {
         Oynanabilir(p);
       }
-      sonKayit = p.Sor("record")["record"];
-      p.Sor("quit");
-      EXPECT_EQ(p.Bekle(), 0);
+      sonKayit = p.Ask("record")["record"];
+      p.Ask("quit");
+      EXPECT_EQ(p.Wait(), 0);
     }
     auto satirlar = Satirlar(err);
     SatirlarBekleneni(satirlar, c.satirlar, c.ad);
@@ -440,10 +441,10 @@ TEST_F(StoreFaults, HostileOrDamagedRecordsAreKeptAsTheyWereAndNeverStopTheGame)
     } else {
       // SQLite's own path limit keeps the test from reading a very long one.
       if (veri.string().size() < 400) {
-        EXPECT_EQ(Diskteki(veri / "record.db"), sonKayit) << "every value of the session is on disk";
+        EXPECT_EQ(OnDisk(veri / "record.db"), sonKayit) << "every value of the session is on disk";
       }
-      Surec p({"--data-dir", veri.string()});
-      EXPECT_EQ(p.Sor("record")["record"], sonKayit) << "and the next session finds it";
+      Process p({"--data-dir", veri.string()});
+      EXPECT_EQ(p.Ask("record")["record"], sonKayit) << "and the next session finds it";
     }
     if (c.sonra) c.sonra(veri);
   }
@@ -451,22 +452,22 @@ TEST_F(StoreFaults, HostileOrDamagedRecordsAreKeptAsTheyWereAndNeverStopTheGame)
 
 TEST_F(StoreFaults, ASecondCopyOnTheSameRecordSaysSoAndLeavesTheFirstPlaying) {
   const std::string veri = (dir / "data").string();
-  Surec birinci({"--data-dir", veri, "--seed", "1"});
-  EXPECT_TRUE(birinci.Sor("click EN")["ok"]);
+  Process birinci({"--data-dir", veri, "--seed", "1"});
+  EXPECT_TRUE(birinci.Ask("click EN")["ok"]);
   {
-    Surec ikinci({"--data-dir", veri}, {}, err.string());
-    int durum = ikinci.Bekle();
+    Process ikinci({"--data-dir", veri}, {}, err.string());
+    int durum = ikinci.Wait();
     EXPECT_TRUE(WIFEXITED(durum) && WEXITSTATUS(durum) != 0) << durum;
     auto satirlar = Satirlar(err);
     ASSERT_EQ(satirlar.size(), 1u);
     EXPECT_NE(satirlar[0].find("already running with the record in " + veri), std::string::npos) << satirlar[0];
   }
-  EXPECT_EQ(Diskteki(dir / "data/record.db")["dil"], 2) << "the second copy wrote nothing";
+  EXPECT_EQ(OnDisk(dir / "data/record.db")["dil"], 2) << "the second copy wrote nothing";
   Oynanabilir(birinci);
-  birinci.Sor("quit");
-  EXPECT_EQ(birinci.Bekle(), 0);
-  Surec sonraki({"--data-dir", veri});
-  EXPECT_EQ(sonraki.Sor("record")["record"]["dil"], 4) << "once the first has gone, the record is free";
+  birinci.Ask("quit");
+  EXPECT_EQ(birinci.Wait(), 0);
+  Process sonraki({"--data-dir", veri});
+  EXPECT_EQ(sonraki.Ask("record")["record"]["dil"], 4) << "once the first has gone, the record is free";
 }
 
 // Another program holds a write transaction on the record while the player
@@ -476,37 +477,37 @@ TEST_F(StoreFaults, ALockedRecordIsSavedOnceTheLockIsGone) {
   const fs::path db = dir / "data/record.db";
   for (int kapanis : {0, 1, 2}) {  // released while playing, during the exit's wait, never
     SCOPED_TRACE(kapanis);
-    Surec p({"--data-dir", (dir / "data").string(), "--seed", "3", "--ads", "never"}, {}, err.string());
-    p.Sor("scene");
-    auto kilit = std::make_unique<KilitTutan>(db);
+    Process p({"--data-dir", (dir / "data").string(), "--seed", "3", "--ads", "never"}, {}, err.string());
+    p.Ask("scene");
+    auto kilit = std::make_unique<LockHolder>(db);
     ASSERT_TRUE(kilit->tutuyor());
-    p.Sor("click OyunModu");
-    p.Sor("click Leveller");
-    p.Sor("click Level1");
+    p.Ask("click OyunModu");
+    p.Ask("click Leveller");
+    p.Ask("click Level1");
     for (int i = 0; i < 6; ++i) {
-      p.Sor(std::string("click ") + "ABCD"[i % 4]);
-      p.Sor("step 0.6");
-      p.Sor("click SonrakiSoru");
+      p.Ask(std::string("click ") + "ABCD"[i % 4]);
+      p.Ask("step 0.6");
+      p.Ask("click SonrakiSoru");
     }
-    json kayit = p.Sor("record")["record"];
+    json kayit = p.Ask("record")["record"];
     EXPECT_EQ(kayit["level"], 1);
-    EXPECT_NE(Diskteki(db), kayit) << "nothing could be written yet";
+    EXPECT_NE(OnDisk(db), kayit) << "nothing could be written yet";
     if (kapanis == 0) {
-      kilit->Birak();
-      p.Sor("step 0.05");
-      EXPECT_EQ(Diskteki(db), kayit) << "saved with no further write";
-      p.Sor("quit");
-      p.Bekle();
+      kilit->Release();
+      p.Ask("step 0.05");
+      EXPECT_EQ(OnDisk(db), kayit) << "saved with no further write";
+      p.Ask("quit");
+      p.Wait();
     } else {
-      p.Gonder("quit");
+      p.Send("quit");
       std::this_thread::sleep_for(std::chrono::milliseconds(kapanis == 1 ? 300 : 2600));
-      kilit->Birak();
-      p.Bekle();
+      kilit->Release();
+      p.Wait();
       auto satirlar = Satirlar(err);
       bool adlandi = false;
       for (auto& l : satirlar) adlandi |= l.find("could not be saved before exit: ") != std::string::npos;
       if (kapanis == 1) {
-        EXPECT_EQ(Diskteki(db), kayit) << "saved while the exit waited";
+        EXPECT_EQ(OnDisk(db), kayit) << "saved while the exit waited";
         EXPECT_FALSE(adlandi);
       } else {
         EXPECT_TRUE(adlandi) << "the values the lock kept back are named";
