@@ -8,10 +8,14 @@
 const CACHE = 'popquiz-@VERSION@';
 const FILES = @FILES@;
 
+// Each file is asked for again, but as the browser's cache has it: what the
+// page fetched on this very visit comes back as "not modified", in a few
+// hundred bytes, instead of in full a second time; anything that changed on
+// the server (a new build) comes in full.
 self.addEventListener('install', (event) => {
   event.waitUntil(
     caches.open(CACHE)
-      .then((cache) => cache.addAll(FILES.map((f) => new Request(f, { cache: 'reload' }))))
+      .then((cache) => cache.addAll(FILES.map((f) => new Request(f, { cache: 'no-cache' }))))
       .then(() => (self.registration.active ? undefined : self.skipWaiting())));
 });
 

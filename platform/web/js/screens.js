@@ -5,7 +5,7 @@
 // bottom. While a cover is up the game waits: its clock stands still and it
 // draws nothing.
 mergeInto(LibraryManager.library, {
-  $PQScreen__deps: ['$PQStore'],
+  $PQScreen__deps: ['$PQStore', '$PQ'],
   $PQScreen: {
     // By the record's language code: Turkish, English, Spanish, French.
     words: {
@@ -74,9 +74,11 @@ mergeInto(LibraryManager.library, {
       turn();
     },
     // A cover of texts (paragraphs) and elements, named so it can go again.
+    // Input the game has not yet taken goes with what it was made for.
     cover: function(name, parts) {
       PQScreen.start();
       PQScreen.uncover(name);
+      PQ.dropInput();
       var el = document.createElement('div');
       el.className = 'pq-cover';
       el.id = 'popquiz-' + name;
