@@ -45,20 +45,33 @@ SqliteScoreTable::~SqliteScoreTable() {
 }
 
 void SqliteScoreTable::Attach(sqlite3* db, bool fresh) {
-  std::string why, trouble;
+  std::string trouble;
   {
     std::lock_guard lock(mutex_);
     Finalize();
-    if (Prepare(db, fresh, why)) {
-      trouble = std::exchange(trouble_, {});
-    } else {
-      Finalize();
-      trouble = "cannot open the score table in " + record_.path() + " (" + why +
-                "); reported scores are kept in memory for this session only";
-    }
+    trouble = TryPrepare(db, fresh);
   }
   // Outside the lock: the sink may be anything.
   if (!trouble.empty()) Report(trouble);
+}
+
+std::string SqliteScoreTable::TryPrepare(sqlite3* db, bool fresh) {
+  std::string why;
+  later_ = nullptr;
+  if (Prepare(db, fresh, why)) return std::exchange(trouble_, {});
+  const int rc = sqlite3_errcode(db);
+  Finalize();
+  // Another program's lock passes: the table is made with a later score.
+  if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) {
+    later_ = db;
+    laterFresh_ = fresh;
+    if (toldLater_) return "";
+    toldLater_ = true;
+    return "the score table in " + record_.path() + " is locked by another program (" + why +
+           "); reported scores are kept and saved with a later one";
+  }
+  return "cannot open the score table in " + record_.path() + " (" + why +
+         "); reported scores are kept in memory for this session only";
 }
 
 bool SqliteScoreTable::Prepare(sqlite3* db, bool fresh, std::string& why) {
@@ -130,6 +143,7 @@ void SqliteScoreTable::Finalize() {
 void SqliteScoreTable::Detach() {
   std::lock_guard lock(mutex_);
   Finalize();
+  later_ = nullptr;
 }
 
 int SqliteScoreTable::Insert(std::size_t& saved) {
@@ -211,19 +225,21 @@ void SqliteScoreTable::Append(const std::string& board, std::int64_t score) {
     const bool trim = count > 2 * kKeptRows && Trim(rows_, board);
     if (trim)
       count = std::size_t(std::count_if(rows_.begin(), rows_.end(), [&](const Row& r) { return r.board == board; }));
+    if (!insert_ && later_) trouble = TryPrepare(later_, laterFresh_);
     // Kept until the record's file takes it.
-    if (!insert_) return;
-    int rc = SavePending();
-    // One line per kind of trouble, however many scores it turns away.
-    if (rc != SQLITE_DONE && rc != lastError_)
-      trouble = "cannot save the score " + std::to_string(score) + " for " + board + " to " + record_.path() + " (" +
-                sqlite3_errstr(rc) + "); scores are kept for this session and saved with the next one";
-    lastError_ = rc == SQLITE_DONE ? 0 : rc;
-    // Rare (once in kKeptRows scores), and losing it loses nothing: the
-    // rows it would drop stay until the next try.
-    if (trim && rc == SQLITE_DONE && (rc = TrimOnDisk(board)) != SQLITE_DONE)
-      trouble = "cannot drop the old scores of " + board + " from " + record_.path() + " (" + sqlite3_errstr(rc) +
-                "); they stay on disk";
+    if (insert_) {
+      int rc = SavePending();
+      // One line per kind of trouble, however many scores it turns away.
+      if (rc != SQLITE_DONE && rc != lastError_)
+        trouble = "cannot save the score " + std::to_string(score) + " for " + board + " to " + record_.path() + " (" +
+                  sqlite3_errstr(rc) + "); scores are kept for this session and saved with the next one";
+      lastError_ = rc == SQLITE_DONE ? 0 : rc;
+      // Rare (once in kKeptRows scores), and losing it loses nothing: the
+      // rows it would drop stay until the next try.
+      if (trim && rc == SQLITE_DONE && (rc = TrimOnDisk(board)) != SQLITE_DONE)
+        trouble = "cannot drop the old scores of " + board + " from " + record_.path() + " (" + sqlite3_errstr(rc) +
+                  "); they stay on disk";
+    }
   }
   // Outside the lock: the sink may be anything.
   if (!trouble.empty()) Report(trouble);

@@ -40,6 +40,8 @@ class SqliteScoreTable : public ScoreTable, public SqliteStore::Tenant {
  private:
   explicit SqliteScoreTable(SqliteStore& record) : record_(record) {}
   bool Prepare(sqlite3* db, bool fresh, std::string& why);
+  // Prepare, or what to tell of its failure; a lock is tried again later.
+  std::string TryPrepare(sqlite3* db, bool fresh);
   // Inserts the rows not yet saved, oldest first, and counts them in
   // `saved`; SQLite's result. SavePending drops what it saved.
   int Insert(std::size_t& saved);
@@ -60,7 +62,9 @@ class SqliteScoreTable : public ScoreTable, public SqliteStore::Tenant {
   sqlite3_stmt* insert_ = nullptr;
   sqlite3_stmt* trim_ = nullptr;
   int lastError_ = 0;
-  std::string trouble_;                                  // found under the lock, told outside it
+  std::string trouble_;       // found under the lock, told outside it
+  sqlite3* later_ = nullptr;  // attached, but locked out when it was
+  bool laterFresh_ = false, toldLater_ = false;
   std::vector<Row> rows_;                                // oldest first
   std::vector<Row> pending_;                             // not yet on disk, oldest first
   std::unordered_map<std::string, std::size_t> counts_;  // rows of each board

@@ -277,6 +277,33 @@ TEST_F(ScoreTableTest, ABoardKeepsItsBestAndItsNewestRowsInMemoryAndOnDisk) {
   EXPECT_TRUE(reports.empty()) << reports.front();
 }
 
+// Another program writes when the table is first made: the scores wait for
+// it, with one line, and go in with the next one once it is done.
+TEST_F(ScoreTableTest, ATableLockedOutWhenItIsMadeIsMadeWithALaterScore) {
+  fs::create_directories(dir);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open((dir / "record.db").c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other,
+                         "PRAGMA journal_mode=WAL; CREATE TABLE record(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+                         "BEGIN IMMEDIATE",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  auto opened = Open(dir);
+  ASSERT_TRUE(opened.record->persistent()) << "the record itself can be read";
+  EXPECT_FALSE(opened->persistent());
+  opened->Append("gold", 1);
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  opened->Append("gold", 2);
+  EXPECT_TRUE(opened->persistent());
+  EXPECT_EQ(Scores(*opened, "gold"), (std::vector<std::int64_t>{1, 2}));
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].find("locked"), std::string::npos) << reports[0];
+  opened.table.reset();
+  opened.record.reset();
+  EXPECT_EQ(Scores(*Open(dir), "gold"), (std::vector<std::int64_t>{1, 2})) << "both reached the file";
+}
+
 TEST_F(ScoreTableTest, AnUnreachablePathIsReportedOnceAndScoresStayInMemory) {
   fs::create_directories(dir);
   std::ofstream(dir / "file") << "x";
