@@ -13,6 +13,7 @@
 #include "platform/ProcessAge.h"
 #include "platform/QuitSignals.h"
 #if POPQUIZ_DESKTOP
+#include "app/WindowIcon.h"
 #include "platform/sdl/SdlBackend.h"
 #endif
 #include "platform/sqlite/SqliteScoreTable.h"
@@ -29,9 +30,35 @@ struct Options {
   pf::SimAdsDef ads;
   pf::SimServicesDef services;
   bool firstFrameExit = false;
+  bool verbose = false;
 };
 
-void Say(const std::string& line) { std::fprintf(stderr, "popquiz: %s\n", line.c_str()); }
+// The last line said, so that the log's echo does not say it twice: what
+// goes wrong with the record is said and then written to the log at once.
+std::string lastSaid;
+
+// A real problem, one line each, whether or not anyone asked to hear more.
+void Say(const std::string& line) {
+  std::fprintf(stderr, "popquiz: %s\n", line.c_str());
+  lastSaid = line;
+}
+
+// With --verbose: the game's debug log, and what the libraries and the
+// online stand-ins have to tell. May be called from their threads.
+void Tell(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
+
+// The debug log is always kept for the driver's `log`; the terminal gets it
+// only when asked, so a normal start prints nothing but trouble.
+void EchoLog(const Options& o, pf::Engine& engine) {
+  if (!o.verbose) return;
+  engine.log().echo = [](const std::string& line) {
+    if (line == lastSaid) {
+      lastSaid.clear();
+      return;
+    }
+    Tell(line);
+  };
+}
 
 // The record in SQLite, and the leaderboard's table in the same file; a
 // headless run without --data-dir keeps a fresh record in memory. False when
@@ -63,6 +90,7 @@ GameDef Def(const Options& o) {
   def.seed = static_cast<std::uint32_t>(o.seed);
   def.ads = o.ads;
   def.services = o.services;
+  if (o.verbose) def.services.debugOut = Tell;
   return def;
 }
 
@@ -81,6 +109,7 @@ int RunHeadless(const Options& o) {
   if (!OpenRecord(o, true, def)) return 1;
   Game game(std::move(def));
   FollowRecord(game);
+  EchoLog(o, game.engine());
   game.Start();
   game.driver().Settle();
   int status = game.driver().Run(std::cin, std::cout);
@@ -97,7 +126,13 @@ int RunDesktop(const Options& o) {
     std::fprintf(stderr, "popquiz: --window wants WIDTHxHEIGHT, e.g. 450x800 (got '%s')\n", o.window.c_str());
     return 2;
   }
-  bd.vsync = !o.automation;  // a driven window draws as fast as the driver steps it
+  bd.vsync = !o.automation;    // a driven window draws as fast as the driver steps it
+  bd.windowClass = "popquiz";  // the menu entry's StartupWMClass
+  bd.iconSize = kWindowIconSize;
+  bd.iconRgba.assign(kWindowIconRgba,
+                     kWindowIconRgba + std::size_t(kWindowIconSize) * std::size_t(kWindowIconSize) * 4);
+  bd.say = Say;
+  if (o.verbose) bd.detail = Tell;
   // The record first: a second copy of the game says so without a window.
   GameDef def = Def(o);
   if (!OpenRecord(o, false, def)) return 1;
@@ -113,9 +148,14 @@ int RunDesktop(const Options& o) {
   Game game(std::move(def));
   FollowRecord(game);
   pf::Engine& engine = game.engine();
-  // A driver owns standard output for its answers.
-  if (!o.automation) engine.log().echo = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
+  EchoLog(o, engine);
   engine.app().openLink = [&engine](const std::string& url) {
+    if (url.empty()) {
+      engine.log().Write(
+          "this build has no page for More games: its publisher sets POPQUIZ_MORE_GAMES_LINK or "
+          "POPQUIZ_HOMEPAGE");
+      return;
+    }
     std::string why;
     if (!pf::OpenLinkWithDesktop(url, why)) engine.log().Write("cannot open " + url + ": " + why);
   };
@@ -191,6 +231,9 @@ int main(int argc, char** argv) {
                  "simulated game services: ok, fail (sign-in fails) or offline (sign-in never answers)")
       ->type_name("MODE")
       ->check(CLI::IsMember({"ok", "fail", "offline"}).description(""));
+  cli.add_flag("--verbose", o.verbose,
+               "also write the game's debug log, and what the sound libraries and the online stand-ins report, to "
+               "standard error");
   cli.add_flag("--first-frame-exit", o.firstFrameExit,
                "desktop: print first-frame-ms N (since the process started) after the first frame, then quit");
   CLI11_PARSE(cli, argc, argv);

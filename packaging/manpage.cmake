@@ -2,8 +2,10 @@
 # Writes popquiz.6 (and popquiz.6.gz) from the template and the game's own
 # --help, so the manual lists exactly the options the program takes.
 # Usage: cmake -DGAME=popquiz -DTEMPLATE=popquiz.6.in -DOUT=popquiz.6
-#              -DVERSION=0.1 -DDATE=2026-12-23 -P manpage.cmake
-foreach(var GAME TEMPLATE OUT VERSION DATE)
+#              -DVERSION=0.1 -DDATE=2026-12-23 -DAPP_ID=org.example.popquiz
+#              -DMAINTAINER="Name <mail>" [-DBUG_TRACKER=https://…] -P manpage.cmake
+cmake_minimum_required(VERSION 3.25)
+foreach(var GAME TEMPLATE OUT VERSION DATE APP_ID MAINTAINER)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "manpage.cmake: -D${var}=... is missing")
   endif()
@@ -14,11 +16,11 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "manpage.cmake: '${GAME} --help' failed (${rc})")
 endif()
 
+include(${CMAKE_CURRENT_LIST_DIR}/lines.cmake)
+
 # Text for roff: backslashes and hyphens escaped, no line starting a request.
 function(roff out text)
-  string(REPLACE "<semicolon>" ";" text "${text}")
-  string(REPLACE "<open>" "[" text "${text}")
-  string(REPLACE "<close>" "]" text "${text}")
+  popquiz_unpark(text "${text}")
   string(REPLACE "\\" "\\e" text "${text}")
   string(REPLACE "-" "\\-" text "${text}")
   string(REGEX REPLACE "^([.'])" "\\\\&\\1" text "${text}")
@@ -31,11 +33,7 @@ set(entries "")
 set(names "")
 set(description "")
 set(in_options FALSE)
-# CMake lists split at semicolons and trip over brackets: park them.
-string(REPLACE ";" "<semicolon>" help "${help}")
-string(REPLACE "[" "<open>" help "${help}")
-string(REPLACE "]" "<close>" help "${help}")
-string(REPLACE "\n" ";" lines "${help}")
+popquiz_lines(lines "${help}")
 list(APPEND lines "")  # closes the last entry
 foreach(line IN LISTS lines)
   if(line MATCHES "^Options:")
@@ -83,6 +81,30 @@ if(entries STREQUAL "")
 endif()
 
 set(OPTIONS "${entries}")
+# Where to report, as the publisher set it; an address is written whole. A
+# name under a domain reserved for examples is nobody's, and not offered.
+string(REGEX REPLACE "^(.*) <(.*)>$" "\\1" who "${MAINTAINER}")
+string(REGEX REPLACE "^(.*) <(.*)>$" "\\2" mail "${MAINTAINER}")
+roff(who "${who}")
+set(to "")
+if(NOT mail MATCHES "@(example\\.(org|com|net)|.*\\.(example|invalid|test))$")
+  roff(mail "${mail}")
+  set(to "${who}\n.MT ${mail}\n.ME")
+endif()
+if(NOT "${BUG_TRACKER}" STREQUAL "")
+  roff(tracker "${BUG_TRACKER}")
+  if(to)
+    set(BUGS "Report bugs at\n.UR ${tracker}\n.UE ,\nor to ${to} .")
+  else()
+    set(BUGS "Report bugs at\n.UR ${tracker}\n.UE .")
+  endif()
+elseif(to)
+  set(BUGS "Report bugs to ${to} .")
+else()
+  set(BUGS "This build names nobody to report bugs to: its publisher sets where, with\n.B POPQUIZ_BUG_TRACKER\nand\n.B POPQUIZ_MAINTAINER\nwhen building it.")
+endif()
+string(APPEND BUGS "\nSay what you did, what you saw and what you expected, and run the game with\n"
+       ".B \\-\\-verbose\nto add what it logged.")
 configure_file(${TEMPLATE} ${OUT} @ONLY)
 # -n: no name or time stamp in the archive, so builds are reproducible.
 execute_process(COMMAND gzip -9 -n -c ${OUT} OUTPUT_FILE ${OUT}.gz RESULT_VARIABLE rc)

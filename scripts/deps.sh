@@ -6,14 +6,19 @@ set -euo pipefail
 
 packages=(g++ cmake pkg-config make
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libfontconfig-dev fonts-dejavu-core
-  libsqlite3-dev nlohmann-json3-dev libcli11-dev)
+  libsqlite3-dev nlohmann-json3-dev libcli11-dev libasound2-dev)
+# The window's icon is drawn with Node.js at build time.
+command -v node >/dev/null || packages+=(nodejs)
 for want in "$@"; do
   case "$want" in
     build) ;;
-    test) packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang-format sqlite3) ;;
+    # cmark-gfm renders the README as GitHub does, for its test.
+    test) packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang-format sqlite3 cmark-gfm) ;;
     smoke) packages+=(xvfb xauth imagemagick) ;;
-    # The icons are drawn with Node.js; the checks validate, lint and run the package.
-    package) packages+=(dpkg-dev file desktop-file-utils appstream lintian binutils xvfb xauth)
+    # The icons are drawn with Node.js; the checks validate, lint and run the
+    # package, and read its window's properties.
+    package) packages+=(dpkg-dev debhelper xz-utils file desktop-file-utils appstream lintian binutils xvfb xauth
+      x11-utils)
       command -v node >/dev/null || packages+=(nodejs) ;;
     screens) packages+=(xvfb xauth imagemagick pngquant)
       command -v node >/dev/null || packages+=(nodejs) ;;

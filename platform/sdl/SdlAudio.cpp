@@ -1,34 +1,118 @@
 // SPDX-License-Identifier: MIT
 #include <algorithm>
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <utility>
 
 #include "platform/sdl/SdlInternal.h"
+
+#if POPQUIZ_HAVE_ALSA
+#include <alsa/asoundlib.h>
+#endif
 
 namespace pf::sdl {
 
 namespace {
 
 constexpr int kChannels = 16;
+constexpr std::size_t kHeldAlsaLines = 32;
 
-void ReportSilent(const char* why) { std::fprintf(stderr, "no audio device (%s); the game runs silent\n", why); }
+#if POPQUIZ_HAVE_ALSA
+// libasound writes its own complaints to stderr, eight lines of them on a
+// machine without a sound card before SDL even reports the failure. Its
+// handler catches them: while the device is being opened they are held, so
+// that they can follow the one line that matters, and afterwards (an
+// underrun on SDL's audio thread, say) they go straight to `detail`.
+struct AlsaLines {
+  std::mutex mutex;
+  bool holding = false;
+  std::vector<std::string> held;
+  SdlAudio::Lines detail;
+};
+
+AlsaLines& Alsa() {
+  static AlsaLines lines;
+  return lines;
+}
+
+void OnAlsaError(const char* file, int line, const char* function, int err, const char* fmt, ...) {
+  char text[512];
+  va_list args;
+  va_start(args, fmt);
+  std::vsnprintf(text, sizeof text, fmt, args);
+  va_end(args);
+  std::string said = "ALSA: " + std::string(text);
+  if (err) said += std::string(" (") + snd_strerror(err) + ")";
+  said += std::string(" at ") + (file ? file : "?") + ":" + std::to_string(line) + " " + (function ? function : "");
+  AlsaLines& a = Alsa();
+  std::lock_guard lock(a.mutex);
+  if (a.holding) {
+    if (a.held.size() < kHeldAlsaLines) a.held.push_back(std::move(said));
+  } else if (a.detail) {
+    a.detail(said);
+  }
+}
+
+void HoldAlsaLines(const SdlAudio::Lines& detail) {
+  AlsaLines& a = Alsa();
+  {
+    std::lock_guard lock(a.mutex);
+    a.holding = true;
+    a.held.clear();
+    a.detail = detail;
+  }
+  snd_lib_error_set_handler(&OnAlsaError);
+}
+
+std::vector<std::string> ReleaseAlsaLines() {
+  AlsaLines& a = Alsa();
+  std::lock_guard lock(a.mutex);
+  a.holding = false;
+  return std::exchange(a.held, {});
+}
+
+void ForgetAlsaLines() {
+  snd_lib_error_set_handler(nullptr);
+  AlsaLines& a = Alsa();
+  std::lock_guard lock(a.mutex);
+  a.detail = nullptr;
+}
+#else
+void HoldAlsaLines(const SdlAudio::Lines&) {}
+std::vector<std::string> ReleaseAlsaLines() { return {}; }
+void ForgetAlsaLines() {}
+#endif
 
 }  // namespace
 
-void SdlAudio::Open() {
+void SdlAudio::Open(const Lines& say, const Lines& detail) {
+  HoldAlsaLines(detail);
   // Audio comes up on its own so a machine without sound still gets a window.
+  std::string why;
+  bool deviceSeen = false;  // then it failed for a reason the player may mend
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    ReportSilent(SDL_GetError());
-    return;
+    why = std::string("no sound output could be started: ") + SDL_GetError();
+  } else {
+    subsystem_ = true;
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+      const char* driver = SDL_GetCurrentAudioDriver();
+      why = "SDL's " + std::string(driver ? driver : "?") + " driver: " + Mix_GetError();
+      deviceSeen = SDL_GetNumAudioDevices(0) > 0;
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      subsystem_ = false;
+    }
   }
-  subsystem_ = true;
-  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-    ReportSilent(Mix_GetError());
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    subsystem_ = false;
-    return;
-  }
+  std::vector<std::string> alsa = ReleaseAlsaLines();
+  if (!subsystem_ && say)
+    say(deviceSeen ? "the sound device could not be opened (" + why + "); playing silently"
+                   : "no sound device; playing silently");
+  if (!subsystem_ && !deviceSeen && detail) detail(why);
+  if (detail)
+    for (const std::string& line : alsa) detail(line);
+  if (!subsystem_) return;
   open_ = true;
   Mix_AllocateChannels(kChannels);
   // The device may have settled on another rate or channel count than we asked for.
@@ -49,6 +133,7 @@ void SdlAudio::Close() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     subsystem_ = false;
   }
+  ForgetAlsaLines();
 }
 
 Mix_Chunk* SdlAudio::ChunkFor(const Clip& clip) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 #include "platform/Damage.h"
@@ -17,6 +18,40 @@ constexpr SDL_Color kBars{14, 14, 20, 255};
 constexpr SDL_Color kCanvasBackground{0, 0, 0, 255};
 
 int Round(float v) { return int(std::lround(v)); }
+
+class WindowClassForSdl {
+ public:
+  explicit WindowClassForSdl(const std::string& name) {
+    if (name.empty()) return;
+    for (const char* var : kVars)
+      if (!std::getenv(var)) {
+        setenv(var, name.c_str(), 0);
+        set_.push_back(var);
+      }
+  }
+  ~WindowClassForSdl() {
+    for (const char* var : set_) unsetenv(var);
+  }
+  WindowClassForSdl(const WindowClassForSdl&) = delete;
+  WindowClassForSdl& operator=(const WindowClassForSdl&) = delete;
+
+ private:
+  static constexpr const char* kVars[] = {"SDL_VIDEO_X11_WMCLASS", "SDL_VIDEO_WAYLAND_WMCLASS"};
+  std::vector<const char*> set_;
+};
+
+void SayOnStderr(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
+
+void SetIcon(SDL_Window* window, const SdlBackendDef& def) {
+  const int n = def.iconSize;
+  if (n <= 0 || def.iconRgba.size() != std::size_t(n) * std::size_t(n) * 4) return;
+  // SDL copies the pixels into the window's property; the surface only lends them.
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(def.iconRgba.data()), n, n, 32,
+                                                         n * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!icon) return;
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
+}
 
 // Moving things on whole output pixels: a slow one, a fraction of a pixel a
 // frame, is then drawn again only when it has gone a pixel further.
@@ -169,6 +204,10 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendDef& def, std::st
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   // A touch already arrives as a finger event; its mouse twin is skipped in PollEvents.
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  // SDL reads the class from the environment when video starts and the
+  // window is made; the player's own setting stays, and programs the game
+  // starts later (a browser for More games) do not inherit ours.
+  WindowClassForSdl windowClass(def.windowClass);
   // Audio is started apart from video so that a broken sound setup leaves the game playable.
   m->sdl = true;
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -193,6 +232,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendDef& def, std::st
     return nullptr;
   }
   SDL_SetWindowMinimumSize(m->window, 90, 160);
+  SetIcon(m->window, def);
   const Uint32 accelerated = SDL_RENDERER_ACCELERATED | (def.vsync ? Uint32(SDL_RENDERER_PRESENTVSYNC) : 0u);
   m->renderer = SDL_CreateRenderer(m->window, -1, accelerated);
   if (!m->renderer) m->renderer = SDL_CreateRenderer(m->window, -1, SDL_RENDERER_SOFTWARE);
@@ -221,7 +261,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendDef& def, std::st
   if (SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(m->window)), &mode) == 0 && mode.refresh_rate > 0)
     m->period = 1.0 / mode.refresh_rate;
 
-  m->audio.Open();
+  m->audio.Open(def.say ? def.say : sdl::SdlAudio::Lines(SayOnStderr), def.detail);
   m->start = SDL_GetPerformanceCounter();
   m->ticksPerSecond = double(SDL_GetPerformanceFrequency());
   m->Layout();

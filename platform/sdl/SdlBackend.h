@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +19,22 @@ struct SdlBackendDef {
   // Redraw and show only what changed, where the system keeps the back
   // buffer between frames (OpenGL under X11); false swaps whole frames.
   bool partialFrames = true;
+  // The window's class (X11's WM_CLASS, Wayland's app id), which a dock
+  // matches to the menu entry's StartupWMClass; empty: SDL's choice, the
+  // program's file name. SDL_VIDEO_X11_WMCLASS in the environment wins.
+  std::string windowClass;
+  // The window's icon: iconSize × iconSize RGBA pixels, rows from the top;
+  // empty: the desktop's default.
+  int iconSize = 0;
+  std::vector<std::uint8_t> iconRgba;
+  // Trouble the player should hear of that still leaves a game to play (no
+  // sound), one line each; unset: standard error.
+  std::function<void(const std::string&)> say;
+  // What SDL and the libraries below it say that is no trouble of the
+  // player's (ALSA's own complaints, the reason behind a silent game), for
+  // whoever asked to see it; may be called from SDL's audio thread. Unset:
+  // not written anywhere.
+  std::function<void(const std::string&)> detail;
 };
 
 // Desktop window, DejaVu Sans text and SDL2_mixer sound. SDL stays out of this

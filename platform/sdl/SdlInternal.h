@@ -9,6 +9,7 @@
 #include <SDL_ttf.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -203,7 +204,11 @@ class SdlAudio : public AudioOut {
   SdlAudio(const SdlAudio&) = delete;
   SdlAudio& operator=(const SdlAudio&) = delete;
 
-  void Open();
+  using Lines = std::function<void(const std::string&)>;
+  // A game without sound is still a game: `say` gets one line when no
+  // device can be had, `detail` the reason and what the sound libraries
+  // said on the way.
+  void Open(const Lines& say, const Lines& detail);
   void Close();
   bool Silent() const { return !open_; }
   void Play(const Clip& clip, bool loop) override;

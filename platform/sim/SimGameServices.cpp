@@ -2,7 +2,6 @@
 #include "platform/sim/SimGameServices.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <limits>
 
 #include "platform/Engine.h"
@@ -44,7 +43,7 @@ bool SimGameServices::ParseMode(const std::string& text, SimServicesDef::Mode& m
 }
 
 void SimGameServices::Diagnose(const std::string& line) const {
-  if (debug_) std::fprintf(stderr, "services: %s\n", line.c_str());
+  if (debug_ && def_.debugOut) def_.debugOut("services: " + line);
 }
 
 void SimGameServices::Authenticate(Completion done) {

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,10 @@ struct SimServicesDef {
   // Ok: sign-in and reports succeed; Fail: both fail; Offline: sign-in
   // waits for the driver and reports fail.
   enum class Mode { Ok, Fail, Offline } mode = Mode::Ok;
+  // Where the client's own debug lines go once the game switches its debug
+  // logging on: the SDK's console, not the game's log. Called from the
+  // client's thread too. Unset, they are not written anywhere.
+  std::function<void(const std::string&)> debugOut;
 };
 
 // The game-services SDK's stand-in. Results are worked out on a thread of

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <thread>
 
 #include "common/MotorDuzenegi.h"
@@ -166,16 +167,31 @@ TEST(SimServices, BackClosesTheTopOverlayFirstWhenBothClientsHaveOneOpen) {
   EXPECT_FALSE(rig.engine.BackKeyDown());
 }
 
-TEST(SimServices, DebugLinesGoToStandardErrorAndNeverToTheGamesLog) {
+TEST(SimServices, DebugLinesGoWhereTheProgramSaysOnlyWhenSwitchedOnAndNeverToTheGamesLog) {
   for (bool on : {false, true}) {
     Rig rig;
-    rig.services.SetDebugLogging(on);
+    std::mutex m;  // the worker says how its jobs ended
+    std::vector<std::string> said;
+    pf::SimServicesDef def;
+    def.debugOut = [&](const std::string& line) {
+      std::lock_guard lock(m);
+      said.push_back(line);
+    };
+    pf::SimGameServices services(rig.engine, rig.host, def, rig.table);
+    services.SetDebugLogging(on);
     ::testing::internal::CaptureStderr();
-    rig.services.localUser().Authenticate(nullptr);
-    rig.services.ReportScore(1, "gold", nullptr);
+    services.localUser().Authenticate(nullptr);
+    services.ReportScore(1, "gold", nullptr);
     rig.Seconds(1);
-    std::string err = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(err.find("services: ") != std::string::npos, on) << err;
+    services.WaitIdle();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    std::lock_guard lock(m);
+    if (on) {
+      ASSERT_FALSE(said.empty());
+      EXPECT_EQ(said.front(), "services: sign-in requested");
+    } else {
+      EXPECT_TRUE(said.empty());
+    }
     EXPECT_TRUE(rig.engine.log().lines().empty());
   }
 }

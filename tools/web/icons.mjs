@@ -33,9 +33,10 @@ function segment(px, py, ax, ay, bx, by, half) {
   return Math.hypot(px - ax - t * dx, py - ay - t * dy) - half;
 }
 
-// A square icon of `size` pixels; `fullBleed` fills the corners instead of
-// rounding them off. The desktop package draws its theme icons with it too.
-export function draw(size, fullBleed) {
+// A square icon of `size` pixels, as RGBA rows from the top; `fullBleed`
+// fills the corners instead of rounding them off. The desktop package draws
+// its theme icons and the window's with it too.
+export function pixels(size, fullBleed) {
   const rgba = Buffer.alloc(size * size * 4);
   const u = size;  // every measure is a share of the icon
   const coin = { x: 0.5 * u, y: 0.5 * u, r: 0.3 * u, rim: 0.035 * u };
@@ -73,7 +74,12 @@ export function draw(size, fullBleed) {
       rgba[o + 3] = Math.round(bg * 255);
     }
   }
-  return encodePng(size, size, rgba);
+  return rgba;
+}
+
+// The same icon as PNG bytes.
+export function draw(size, fullBleed) {
+  return encodePng(size, size, pixels(size, fullBleed));
 }
 
 // File name (under icons/) to PNG bytes. "Any" icons have their own rounded
