@@ -602,6 +602,28 @@ TEST_F(StoreFaults, HostileOrDamagedRecordsAreKeptAsTheyWereAndNeverStopTheGame)
        "data",
        {},
        sonraYazilir("dil", 2, [](const fs::path&) {})},
+      {"a record that cannot be read for longer than the game waits at start",
+       [olduruldu, kilit](const fs::path& veri) {
+         olduruldu(veri);
+         *kilit = std::make_unique<KilitTutan>(veri / "record.db", true, true, 6500);
+       },
+       {"waiting for", "cannot read the record", "can be read now"},
+       Sonuc::Kalici,
+       "data",
+       {},
+       [this](Surec& p, const fs::path&) {
+         EXPECT_EQ(p.Sor("record")["record"].count("dil"), 0u) << "started without the record";
+         EXPECT_EQ(p.Sor("scene")["scene"], 5) << "as a first launch would";
+         // Once the lock is gone, the game goes on from the record.
+         const auto sinir = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+         while (p.Sor("record")["record"].value("dil", 0) != 2 && std::chrono::steady_clock::now() < sinir) {
+           std::this_thread::sleep_for(std::chrono::milliseconds(100));
+           p.Sor("step 0.05");
+         }
+         EXPECT_EQ(p.Sor("record")["record"]["dil"], 2) << "the record's own progress";
+         EXPECT_EQ(p.Sor("scene")["scene"], 0) << "from the first screen";
+         Oynanabilir(p);
+       }},
       {"a read-only record made writable during play",
        [this](const fs::path& veri) {
          Oynanmis(veri);
