@@ -18,6 +18,7 @@
 #endif
 #include "platform/sqlite/SqliteScoreTable.h"
 #include "platform/sqlite/SqliteStore.h"
+#include "rules/Rules.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ bool OpenRecord(const Options& o, bool memoryByDefault, GameDef& def) {
 // the game goes back to its first screen, on the record as it is.
 void FollowRecord(Game& game) {
   if (auto* sq = dynamic_cast<pf::SqliteStore*>(&game.kept()))
-    sq->onReload = [&game] { game.engine().scenes().Load(0); };
+    sq->onReload = [&game] { game.engine().scenes().Load(scene::kMainMenu); };
 }
 
 GameDef Def(const Options& o) {

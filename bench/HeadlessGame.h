@@ -14,10 +14,10 @@ struct HeadlessGame {
   // A returning English-speaking player with level 1 chosen, in `scene`,
   // after the adverts have filled and sign-in has finished.
   void Start(int scene) {
-    auto& record = game.record();
-    record.Set(kayit::kDil, rules::kEnglish);
-    record.Set(kayit::kLevel, 1);
-    record.Set(kayit::kAltin, rules::kWelcomeGold);
+    Player& player = game.player();
+    player.ChooseLanguage(rules::kEnglish);
+    player.ChooseLevel(1);
+    player.GrantWelcomeGold();
     game.Start();
     driver.Settle();
     if (scene != engine.scenes().Active()) engine.scenes().Load(scene);
@@ -33,15 +33,15 @@ struct HeadlessGame {
   }
 
   // Synthesising the music takes long; one set serves every game.
-  static Varliklar& Assets() {
-    static Varliklar v;
+  static Assets& SharedAssets() {
+    static Assets v;
     return v;
   }
   static GameDef Def() {
     GameDef d;
     d.seed = 1;
     d.seeded = true;
-    d.assets = &Assets();
+    d.assets = &SharedAssets();
     return d;
   }
 

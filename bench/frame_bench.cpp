@@ -35,7 +35,7 @@ void BM_SceneFrame(benchmark::State& state) {
 // 2400 frames are 40 s of game time: the survival clock (60 s) is still
 // running at the end, so every frame measures play.
 BENCHMARK(BM_SceneFrame)
-    ->DenseRange(sahne::kAnaMenu, sahne::kMarket)
+    ->DenseRange(scene::kMainMenu, scene::kMarket)
     ->Iterations(2400)
     ->Repetitions(15)
     ->ReportAggregatesOnly(true)
@@ -56,7 +56,7 @@ void BM_AccessibleLook(benchmark::State& state) {
   state.SetLabel(std::string(SceneName(scene)) + " (" + std::to_string(reader.items().size()) + " items)");
 }
 BENCHMARK(BM_AccessibleLook)
-    ->DenseRange(sahne::kAnaMenu, sahne::kMarket)
+    ->DenseRange(scene::kMainMenu, scene::kMarket)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMicrosecond);
@@ -64,8 +64,8 @@ BENCHMARK(BM_AccessibleLook)
 // What every launch pays before the first frame: the sounds and sprites.
 void BM_AssetsAtLaunch(benchmark::State& state) {
   for (auto _ : state) {
-    Varliklar v;
-    benchmark::DoNotOptimize(v.ses.muzik.samples.data());
+    Assets v;
+    benchmark::DoNotOptimize(v.sounds.music.samples.data());
   }
 }
 BENCHMARK(BM_AssetsAtLaunch)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);

@@ -34,9 +34,9 @@ int main(int argc, char** argv) {
   def.seeded = true;
   Game game(std::move(def));
   pf::Engine& engine = game.engine();
-  game.record().Set(kayit::kDil, rules::kEnglish);
-  game.record().Set(kayit::kLevel, 1);
-  game.record().Set(kayit::kAltin, rules::kWelcomeGold);
+  game.player().ChooseLanguage(rules::kEnglish);
+  game.player().ChooseLevel(1);
+  game.player().GrantWelcomeGold();
   game.Start();
   engine.scenes().Load(scene);
 

@@ -25,7 +25,7 @@ bool Drawn(const pf::DrawList& list, const pf::Rect& r, const pf::Color& c, cons
 // Returns the frames of delay, or -1.
 int Measure(bool correct) {
   HeadlessGame g;
-  g.Start(sahne::kLevelOyunu);
+  g.Start(scene::kLevelRun);
   pf::Object* control = g.engine.Find("SoruKontrol");
   auto* sk = control ? control->Get<SoruKontrol>() : nullptr;
   if (!sk) {
@@ -40,11 +40,11 @@ int Measure(bool correct) {
     return -1;
   }
   const pf::Rect r = button->ScreenRect();
-  if (!Drawn(g.engine.drawList(), r, renk::kNormal, &HeadlessGame::Assets().butonBg)) {
+  if (!Drawn(g.engine.drawList(), r, colour::kIdle, &HeadlessGame::SharedAssets().answerButton)) {
     std::fprintf(stderr, "tap_feedback: button %s was not drawn idle before the tap\n", letter.c_str());
     return -1;
   }
-  const pf::Color want = correct ? renk::kDogru : renk::kYanlis;
+  const pf::Color want = correct ? colour::kRight : colour::kWrong;
   g.engine.InjectTap(r.x + r.w / 2, r.y + r.h / 2);
   for (int frames = 0; frames <= kGiveUpAfter; ++frames) {
     g.Frame();

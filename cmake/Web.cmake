@@ -21,13 +21,30 @@ set(POPQUIZ_HOST_BANKGEN ${CMAKE_BINARY_DIR}/host/bankgen)
 add_custom_command(
   OUTPUT ${POPQUIZ_HOST_BANKGEN}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/host
-  COMMAND ${POPQUIZ_HOST_CXX} -std=c++20 -O1 -I${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/quiz/bankgen/BankaUreteci.cpp
-          ${CMAKE_SOURCE_DIR}/quiz/bankgen/Denetci.cpp ${CMAKE_SOURCE_DIR}/quiz/bankgen/Difficulty.cpp
+  COMMAND ${POPQUIZ_HOST_CXX} -std=c++20 -O1 -I${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/quiz/bankgen/BankGen.cpp
+          ${CMAKE_SOURCE_DIR}/quiz/bankgen/Checker.cpp ${CMAKE_SOURCE_DIR}/quiz/bankgen/Difficulty.cpp
           -o ${POPQUIZ_HOST_BANKGEN}
-  DEPENDS ${CMAKE_SOURCE_DIR}/quiz/bankgen/BankaUreteci.cpp ${CMAKE_SOURCE_DIR}/quiz/bankgen/Denetci.cpp
-          ${CMAKE_SOURCE_DIR}/quiz/bankgen/Denetci.h ${CMAKE_SOURCE_DIR}/quiz/bankgen/Difficulty.cpp
-          ${CMAKE_SOURCE_DIR}/quiz/bankgen/Difficulty.h ${CMAKE_SOURCE_DIR}/quiz/SecenekleriBol.h
+  DEPENDS ${CMAKE_SOURCE_DIR}/quiz/bankgen/BankGen.cpp ${CMAKE_SOURCE_DIR}/quiz/bankgen/Checker.cpp
+          ${CMAKE_SOURCE_DIR}/quiz/bankgen/Checker.h ${CMAKE_SOURCE_DIR}/quiz/bankgen/Difficulty.cpp
+          ${CMAKE_SOURCE_DIR}/quiz/bankgen/Difficulty.h ${CMAKE_SOURCE_DIR}/quiz/SplitOptions.h
+          ${CMAKE_SOURCE_DIR}/texts/FrenchSpacing.h ${CMAKE_SOURCE_DIR}/texts/textgen/Generated.h
           ${CMAKE_SOURCE_DIR}/rules/Rules.h
   COMMENT "Building the question-bank generator for this machine")
+
+# So is the texts' generator, with the label layout it measures by.
+set(POPQUIZ_HOST_TEXTGEN ${CMAKE_BINARY_DIR}/host/textgen)
+set(POPQUIZ_TEXTGEN_SOURCES
+  ${CMAKE_SOURCE_DIR}/texts/textgen/TextGen.cpp ${CMAKE_SOURCE_DIR}/texts/textgen/Catalogue.cpp
+  ${CMAKE_SOURCE_DIR}/platform/Label.cpp ${CMAKE_SOURCE_DIR}/platform/Component.cpp
+  ${CMAKE_SOURCE_DIR}/platform/Scheduler.cpp ${CMAKE_SOURCE_DIR}/platform/Backend.cpp)
+add_custom_command(
+  OUTPUT ${POPQUIZ_HOST_TEXTGEN}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/host
+  COMMAND ${POPQUIZ_HOST_CXX} -std=c++20 -O1 -I${CMAKE_SOURCE_DIR} ${POPQUIZ_TEXTGEN_SOURCES} -o ${POPQUIZ_HOST_TEXTGEN}
+  DEPENDS ${POPQUIZ_TEXTGEN_SOURCES} ${CMAKE_SOURCE_DIR}/texts/textgen/Catalogue.h ${CMAKE_SOURCE_DIR}/texts/FrenchSpacing.h
+          ${CMAKE_SOURCE_DIR}/texts/textgen/Generated.h
+          ${CMAKE_SOURCE_DIR}/platform/Label.h ${CMAKE_SOURCE_DIR}/platform/Component.h
+          ${CMAKE_SOURCE_DIR}/platform/Backend.h ${CMAKE_SOURCE_DIR}/platform/Utf8.h
+  COMMENT "Building the texts' generator for this machine")
 
 find_program(POPQUIZ_NODE NAMES node nodejs REQUIRED)

@@ -5,7 +5,7 @@
 #include "platform/MemoryStore.h"
 #include "platform/sim/SimAutomation.h"
 #include "rules/Rules.h"
-#include "scenes/Sahneler.h"
+#include "scenes/Scenes.h"
 
 namespace {
 
@@ -35,6 +35,7 @@ Game::Game(GameDef def)
       kept_(Kept(def_)),
       guard_(*kept_, def_.report),
       engine_(EngineDefOf(def_, headless_ ? *headless_ : *def_.backend, guard_)) {
+  guard_.onSet = [this](std::string_view key) { player_.RecordChanged(key); };
   def_.report.Attach(&engine_.log());
   InstallOnline();
   if (headless_)
@@ -70,16 +71,17 @@ void Game::InstallOnline() {
 }
 
 Game::~Game() {
+  guard_.onSet = nullptr;  // the Player goes before the guard
   engine_.SetAds(nullptr);
   engine_.SetGameServices(nullptr);
   // The record and the table may still have something to tell as they close.
   def_.report.Attach(nullptr);
 }
 
-void Game::Start() { SahneleriKaydet(engine_, assets()); }
+void Game::Start() { RegisterScenes(Kit{engine_, assets(), player_}); }
 
-Varliklar& Game::assets() {
+Assets& Game::assets() {
   if (def_.assets) return *def_.assets;
-  if (!ownAssets_) ownAssets_ = std::make_unique<Varliklar>();
+  if (!ownAssets_) ownAssets_ = std::make_unique<Assets>();
   return *ownAssets_;
 }

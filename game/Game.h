@@ -13,8 +13,9 @@
 #include "platform/sim/Overlay.h"
 #include "platform/sim/SimAds.h"
 #include "platform/sim/SimGameServices.h"
+#include "progress/Player.h"
 #include "progress/RecordGuard.h"
-#include "scenes/Varliklar.h"
+#include "scenes/Assets.h"
 
 // How a game is put together. What is left empty gets the choice of a test
 // or a headless run: a virtual clock, a record and a leaderboard in memory,
@@ -46,7 +47,7 @@ struct GameDef {
   pf::GameServicesClient* servicesClient = nullptr;
   // The looks and sounds, to share between games of one program (making
   // the music takes a while); null: the game makes its own when first asked.
-  Varliklar* assets = nullptr;
+  Assets* assets = nullptr;
 };
 
 // The whole game, put together in one place for every program that runs it:
@@ -68,6 +69,8 @@ class Game {
   pf::Engine& engine() { return engine_; }
   // The record as the game reads it, range-checked.
   pf::Store& record() { return guard_; }
+  // What the record means; the one owner of every key.
+  Player& player() { return player_; }
   // The record as it is kept, unchecked.
   pf::Store& kept() { return *kept_; }
   // On the virtual clock or a driven window it drives the game; otherwise
@@ -83,7 +86,7 @@ class Game {
   pf::OverlayHost* overlays() { return host_.get(); }
   // The leaderboard's table; null where a test brought its own clients.
   pf::ScoreTable* scores() { return scores_.get(); }
-  Varliklar& assets();
+  Assets& assets();
 
  private:
   void InstallOnline();
@@ -92,11 +95,12 @@ class Game {
   std::unique_ptr<pf::HeadlessBackend> headless_;
   std::unique_ptr<pf::Store> kept_;
   RecordGuard guard_;
+  Player player_{guard_};
   pf::Engine engine_;
   std::unique_ptr<pf::OverlayHost> host_;
   std::unique_ptr<pf::ScoreTable> scores_;
   std::unique_ptr<pf::SimAdClient> ads_;
   std::unique_ptr<pf::SimGameServices> services_;
   std::unique_ptr<pf::Automation> driver_;
-  std::unique_ptr<Varliklar> ownAssets_;
+  std::unique_ptr<Assets> ownAssets_;
 };

@@ -32,10 +32,10 @@ class RewardedAd {
   virtual void Load(const AdRequest& request) = 0;
   virtual bool IsLoaded() = 0;
   virtual void Show() = 0;
-  // May be raised on a thread of the client's own.
+  // A client may raise these on a thread of its own; the engine hands
+  // every one to the main thread before the game sees it (MainThreadAds).
   virtual void OnUserEarnedReward(EarnedHandler handler) = 0;
-  // The player closed the advert before it earned its reward. May be
-  // raised on a thread of the client's own.
+  // The player closed the advert before it earned its reward.
   virtual void OnClosedWithoutReward(ClosedHandler handler) = 0;
 };
 

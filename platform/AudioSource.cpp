@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/AudioSource.h"
 
-#include "platform/Engine.h"
+#include "platform/Context.h"
 
 namespace pf {
 
@@ -10,15 +10,7 @@ void AudioSource::Start() {
 }
 
 void AudioSource::Play() {
-  if (clip) ctx().audio().Play(*clip, loop, ctx().time());
-}
-
-void Camera::Awake() {
-  if (aspect <= 0) aspect = ctx().windowAspect();
-}
-
-void Camera::Draw(DrawList& out, const Rect&, TextMetrics&) {
-  if (aspect > 0) out.aspect = aspect;
+  if (clip) ctx().audio.Play(*clip, loop, ctx().world.time());
 }
 
 }  // namespace pf

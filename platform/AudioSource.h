@@ -3,7 +3,6 @@
 
 #include "platform/Component.h"
 #include "platform/Types.h"
-#include "platform/Widgets.h"
 
 namespace pf {
 
@@ -17,16 +16,6 @@ class AudioSource : public Component {
   bool playOnStart = false;
   void Start() override;
   void Play();
-};
-
-// The scene's main camera. Its aspect (width / height) is the shape of the
-// picture in the window: it starts as the window's own and goes with the
-// frame to the back-end, which letterboxes to it.
-class Camera : public Component, public Drawable {
- public:
-  float aspect = 0;
-  void Awake() override;
-  void Draw(DrawList& out, const Rect& screen, TextMetrics& metrics) override;
 };
 
 }  // namespace pf

@@ -10,9 +10,6 @@
 
 namespace pf {
 
-// The keys the game answers to; Escape arrives as Kind::Back.
-enum class Key { Num1, Num2, Num3, Num4, A, B, C, D, Enter, Space, M };
-
 struct InputEvent {
   // Suspend and Resume: the window lost or regained focus, the page was
   // hidden or shown.

@@ -25,7 +25,6 @@ class Button : public Component {
     bindings_.push_back({target.lifetime(), [&target, method, arg] { (target.*method)(arg); }});
   }
   void Click();
-  std::size_t bindingCount() const { return bindings_.size(); }
 
  private:
   struct Binding {

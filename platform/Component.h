@@ -11,8 +11,9 @@ namespace pf {
 
 class Component;
 class Drawable;
-class Engine;
+class Host;
 class Object;
+struct Context;
 
 // An operation a component registered for delayed calls. Only registration
 // makes one, so scheduling through it cannot name an operation that does
@@ -42,13 +43,13 @@ class Component {
   virtual void Update() {}
 
   Object& object() const { return *object_; }
-  Engine& ctx() const;
+  // The services the component may use, for as long as it lives.
+  const Context& ctx() const;
 
   // Runs the operation registered under `name` after `delay` seconds, once,
   // on the main thread. The name is looked up now, so an unknown one is
   // reported when the call is scheduled. The call dies with this component.
   void Invoke(std::string_view name, float delay);
-  bool HasOperation(std::string_view name) const;
 
   // Lets bindings and the scheduler notice that the component is gone.
   std::weak_ptr<void> lifetime() const { return life_; }
@@ -63,6 +64,7 @@ class Component {
   friend class Object;
   friend class Engine;
   Object* object_ = nullptr;
+  Host* host_ = nullptr;
   Drawable* drawable_ = nullptr;  // looked up once, not every frame
   bool started_ = false;
   std::shared_ptr<int> life_;

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <exception>
 
-#include "platform/AudioSource.h"
 #include "platform/Button.h"
+#include "platform/Camera.h"
 #include "platform/Component.h"
 #include "platform/Image.h"
 #include "platform/Widgets.h"
@@ -26,10 +26,16 @@ Engine::~Engine() {
 }
 
 Object& Engine::CreateRoot(std::string name, Rect r, int layer) {
-  roots_.push_back(std::make_unique<Object>(*this, std::move(name), nullptr));
+  roots_.push_back(std::make_unique<Object>(static_cast<Host&>(*this), std::move(name), nullptr));
   roots_.back()->rect = r;
   roots_.back()->layer = layer;
   return *roots_.back();
+}
+
+void Engine::SetAds(AdClient* a) {
+  ads_ =
+      a ? std::make_unique<MainThreadAds>(*a, [this](std::function<void()> work) { Post(std::move(work)); }) : nullptr;
+  online_.ads = ads_.get();
 }
 
 void Engine::ComponentAdded(Component& c) {

@@ -12,9 +12,12 @@
 
 #include "platform/AdClient.h"
 #include "platform/Backend.h"
+#include "platform/Context.h"
 #include "platform/DrawList.h"
 #include "platform/FrameHook.h"
 #include "platform/GameServices.h"
+#include "platform/Host.h"
+#include "platform/MainThreadAds.h"
 #include "platform/Object.h"
 #include "platform/SceneManager.h"
 #include "platform/Scheduler.h"
@@ -37,51 +40,52 @@ struct EngineDef {
 // Owns the objects of the loaded scenes and runs the frame:
 // (1) posted work, then the frame hooks, (2) input, (3) starts and updates,
 // (4) due calls and the store's retries, (5) destroys and the pending load,
-// (6) draw.
-class Engine {
+// (6) draw. Components see only their Context; the program that puts the
+// game together sees the engine.
+class Engine : public World, private Host {
  public:
   explicit Engine(const EngineDef& def);
   ~Engine();
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  // Services, reached by components through their context.
+  // Services; components reach them through their context.
+  const Context& context() const override { return context_; }
   Store& store() { return *store_; }
   DebugLog& log() { return log_; }
   Random& random() { return random_; }
   Audio& audio() { return audio_; }
   App& app() { return app_; }
-  Scheduler& scheduler() { return scheduler_; }
   SceneManager& scenes() { return scenes_; }
   Backend& backend() { return *backend_; }
-  // Online clients; absent until the program installs them.
-  AdClient* ads() { return ads_; }
-  void SetAds(AdClient* a) { ads_ = a; }
-  Social& social() { return social_; }
-  GameServicesClient* gameServices() { return gameServices_; }
-  void SetGameServices(GameServicesClient* g) { gameServices_ = g; }
+  // Online clients; absent until the program installs them. The game sees
+  // the advertising client through MainThreadAds, so its events run here.
+  AdClient* ads() { return online_.ads; }
+  void SetAds(AdClient* a);
+  Social& social() { return online_.social; }
+  GameServicesClient* gameServices() { return online_.gameServices; }
+  void SetGameServices(GameServicesClient* g) { online_.gameServices = g; }
   // Runs `hook` at the start of every frame, after posted work (for clients
   // that keep time with the game), for as long as the handle lives.
-  [[nodiscard]] FrameHook AddFrameHook(std::function<void(double now)> hook);
+  [[nodiscard]] FrameHook AddFrameHook(std::function<void(double now)> hook) override;
   // Sees the back key first; returning true keeps it from the game.
   void SetBackInterceptor(std::function<bool()> f) { backInterceptor_ = std::move(f); }
-  bool BackKeyDown() const { return backDown_; }
-  // Whether `k` went down in this frame.
-  bool KeyDown(Key k) const;
+  bool BackKeyDown() const override { return backDown_; }
+  bool KeyDown(Key k) const override;
   // While the game is not seen its clock stands still: no time passes for
   // updates, scheduled calls or the online clients' countdowns, and the
   // sound holds. Input and posted work still run.
   void Suspend();
   void Resume();
   bool suspended() const { return suspended_; }
-  float deltaTime() const { return dt_; }
-  double time() const { return time_; }
-  float windowAspect() const { return windowAspect_; }
+  float deltaTime() const override { return dt_; }
+  double time() const override { return time_; }
+  float windowAspect() const override { return windowAspect_; }
   void SetWindowAspect(float a) { windowAspect_ = a; }
-  Camera* MainCamera();
+  Camera* MainCamera() override;
 
   Object& CreateRoot(std::string name, Rect r = {}, int layer = 0);
-  std::vector<Object*> FindWithTag(std::string_view tag);
+  std::vector<Object*> FindWithTag(std::string_view tag) override;
   // A path from a root or a bare name; first match among drawn objects.
   Object* Find(std::string_view pathOrName);
   std::vector<Object*> ActiveObjects();  // drawing order
@@ -98,10 +102,8 @@ class Engine {
     injected_.push_back(e);
   }
   void InjectBack() { injected_.push_back({InputEvent::Kind::Back}); }
-  // Presses `target` now as a finger on its middle would, if a finger could
-  // reach it there: false when it is hidden or something lies over it.
-  // For keys that stand for a control on screen.
-  bool Press(Object& target);
+  // For keys that stand for a control on screen (see World::Press).
+  bool Press(Object& target) override;
   void InjectKey(Key k) {
     InputEvent e{InputEvent::Kind::Key};
     e.key = k;
@@ -110,21 +112,22 @@ class Engine {
   void InjectSuspend(bool suspend) {
     injected_.push_back({suspend ? InputEvent::Kind::Suspend : InputEvent::Kind::Resume});
   }
-  std::uint64_t NextObjectId() { return ++objectIds_; }
-
   void Frame(double dt);
   const DrawList& drawList() const { return draw_; }
   std::uint64_t frameCount() const { return frames_; }
 
-  // Hooks for objects and components.
-  void ComponentAdded(Component& c);
-  void QueueDestroy(Object& o);
-  void Keep(Object& o);
-  void ReportUnknownOperation(Component& c, std::string_view name);
+  Scheduler& scheduler() override { return scheduler_; }
+
+ private:
+  // What objects and components ask of the engine (see Host).
+  std::uint64_t NextObjectId() override { return ++objectIds_; }
+  void ComponentAdded(Component& c) override;
+  void QueueDestroy(Object& o) override;
+  void Keep(Object& o) override;
+  void ReportUnknownOperation(Component& c, std::string_view name) override;
   // Runs fn; an exception is logged instead of ending the program.
   void Guard(Component* where, const char* what, const std::function<void()>& fn);
 
- private:
   void RunPosted();
   void DeliverInput(const std::vector<InputEvent>& events);
   void Tap(const InputEvent& e);
@@ -152,9 +155,9 @@ class Engine {
   Scheduler scheduler_;
   SceneManager scenes_;
   DrawList draw_;
-  AdClient* ads_ = nullptr;
-  Social social_;
-  GameServicesClient* gameServices_ = nullptr;
+  std::unique_ptr<MainThreadAds> ads_;
+  Online online_;
+  const Context context_{*this, scenes_, log_, random_, audio_, app_, online_};
   struct Hook {
     std::uint64_t id;
     std::function<void(double)> fn;

@@ -71,6 +71,11 @@ float Label::FittingSize(float w, float h, TextMetrics& m) const {
   return Fit(size, w, h, m, lines);
 }
 
+bool Label::FitsAt(float px, float w, float h, TextMetrics& m) const {
+  std::vector<std::string> lines;
+  return WrapText(text_, px, w, wrap, m, lines) && float(lines.size()) * m.LineHeight(px) <= h;
+}
+
 void Label::Layout(float w, float h, TextMetrics& m) {
   const float from = sizeLimit > 0 ? std::min(size, sizeLimit) : size;
   if (!dirty_ && w == keyW_ && h == keyH_ && from == keySize_ && wrap == keyWrap_ && shrinkToFit == keyShrink_) return;

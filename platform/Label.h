@@ -36,6 +36,8 @@ class Label : public Component, public Drawable {
   void Layout(float w, float h, TextMetrics& metrics);
   // The size the layout would choose in a w x h box, ignoring sizeLimit.
   float FittingSize(float w, float h, TextMetrics& metrics) const;
+  // Whether the text, laid out at `px`, fits a w x h box.
+  bool FitsAt(float px, float w, float h, TextMetrics& metrics) const;
 
  private:
   std::string text_;

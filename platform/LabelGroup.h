@@ -17,7 +17,6 @@ class LabelGroup : public Component, public Drawable {
  public:
   std::vector<Label*> labels;
   void Draw(DrawList& out, const Rect& screen, TextMetrics& metrics) override;
-  float sharedSize() const { return shared_; }
 
  private:
   struct Key {

@@ -2,13 +2,13 @@
 #include "platform/Object.h"
 
 #include "platform/Component.h"
-#include "platform/Engine.h"
+#include "platform/Host.h"
 #include "platform/Widgets.h"
 
 namespace pf {
 
-Object::Object(Engine& engine, std::string name, Object* parent)
-    : engine_(engine), id_(engine.NextObjectId()), name_(std::move(name)), parent_(parent) {}
+Object::Object(Host& host, std::string name, Object* parent)
+    : host_(host), id_(host.NextObjectId()), name_(std::move(name)), parent_(parent) {}
 
 Object::~Object() {
   // Children first, so a component never outlives the objects below it.
@@ -59,26 +59,27 @@ Object* Object::FindDeep(std::string_view name) const {
 }
 
 Object& Object::AddChild(std::string name, Rect r) {
-  children_.push_back(std::make_unique<Object>(engine_, std::move(name), this));
+  children_.push_back(std::make_unique<Object>(host_, std::move(name), this));
   children_.back()->rect = r;
   return *children_.back();
 }
 
 void Object::Attach(std::unique_ptr<Component> c) {
   c->object_ = this;
+  c->host_ = &host_;
   c->drawable_ = dynamic_cast<Drawable*>(c.get());
   Component* raw = c.get();
   components_.push_back(std::move(c));
-  engine_.ComponentAdded(*raw);
+  host_.ComponentAdded(*raw);
 }
 
 void Object::Destroy() {
   if (doomed_) return;
   doomed_ = true;
-  engine_.QueueDestroy(*this);
+  host_.QueueDestroy(*this);
 }
 
-void Object::KeepAcrossLoads() { engine_.Keep(*this); }
+void Object::KeepAcrossLoads() { host_.Keep(*this); }
 
 std::string Object::Path() const {
   if (sceneRoot) return name_;

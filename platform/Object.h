@@ -13,13 +13,13 @@
 namespace pf {
 
 class Component;
-class Engine;
+class Host;
 
 // A node of a scene: name, tag, active flag, children, a rectangle relative
 // to its parent's top-left corner, and the components that give it life.
 class Object {
  public:
-  Object(Engine& engine, std::string name, Object* parent);
+  Object(Host& host, std::string name, Object* parent);
   ~Object();
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
@@ -71,7 +71,6 @@ class Object {
   // The root of a scene's own objects: paths start below it.
   bool sceneRoot = false;
 
-  Engine& engine() const { return engine_; }
   // Unique for the engine's life, unlike an address that a later object
   // may reuse.
   std::uint64_t id() const { return id_; }
@@ -82,7 +81,7 @@ class Object {
   friend class Engine;
   void Attach(std::unique_ptr<Component> c);
 
-  Engine& engine_;
+  Host& host_;
   std::uint64_t id_;
   std::string name_;
   Object* parent_;

@@ -3,12 +3,11 @@
 
 #include <algorithm>
 
-#include "platform/Component.h"
-
 namespace pf {
 
-void Scheduler::Add(Component& target, const std::string& name, const std::function<void()>& call, float delay) {
-  Entry e{now_ + double(delay), seq_++, &target, target.lifetime(), &name, &call};
+void Scheduler::Add(Component& target, std::weak_ptr<void> life, const std::string& name,
+                    const std::function<void()>& call, float delay) {
+  Entry e{now_ + double(delay), seq_++, &target, std::move(life), &name, &call};
   auto pos = std::upper_bound(entries_.begin(), entries_.end(), e, [](const Entry& a, const Entry& b) {
     return a.due < b.due || (a.due == b.due && a.seq < b.seq);
   });

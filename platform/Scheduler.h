@@ -15,8 +15,10 @@ class Component;
 // dropped unseen.
 class Scheduler {
  public:
-  // `call` belongs to `target` and lives as long as it does.
-  void Add(Component& target, const std::string& name, const std::function<void()>& call, float delay);
+  // `call` belongs to `target` and lives as long as it does, which `life`
+  // tells.
+  void Add(Component& target, std::weak_ptr<void> life, const std::string& name, const std::function<void()>& call,
+           float delay);
   // Runs every call due at `now`, in due order (ties in order of scheduling).
   // Calls scheduled while running wait for a later Run.
   template <class Fn>

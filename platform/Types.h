@@ -35,6 +35,9 @@ struct Sprite {
   float radius = 0;  // corner radius for RoundRect, ring thickness for Ring
 };
 
+// The keys the game answers to; Escape arrives as the back key.
+enum class Key { Num1, Num2, Num3, Num4, A, B, C, D, Enter, Space, M };
+
 // Sound clip synthesised at start-up: mono signed 16-bit PCM.
 struct Clip {
   std::string name;

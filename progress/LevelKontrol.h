@@ -4,12 +4,24 @@
 #include <vector>
 
 #include "platform/Button.h"
+#include "platform/Label.h"
+
+class Player;
+
+// The parts of one level button, as the scene made them.
+struct LevelButton {
+  pf::Button* button = nullptr;
+  pf::Object* open = nullptr;    // the face of an open level
+  pf::Label* best = nullptr;     // on the open face: the best score
+  pf::Object* locked = nullptr;  // the face of a locked level
+};
 
 // Unlocks the level buttons the player has reached and writes their best
 // scores, once, when the level-selection screen starts.
 class LevelKontrol : public pf::Component {
  public:
-  std::vector<pf::Button*> levelButonlari;
+  Player* player = nullptr;
+  std::vector<LevelButton> levelButonlari;  // entry i: level i + 1
   void Start() override;
 
  private:

@@ -19,12 +19,15 @@ class RecordGuard : public pf::Store {
       : inner_(inner), report_(std::move(report)) {}
 
   std::optional<std::int64_t> Find(std::string_view key) override;
-  void Set(std::string_view key, int value) override { inner_.Set(key, value); }
+  void Set(std::string_view key, int value) override {
+    inner_.Set(key, value);
+    if (onSet) onSet(key);
+  }
   std::vector<std::pair<std::string, std::int64_t>> All() override { return inner_.All(); }
   void Tick() override { inner_.Tick(); }
   std::vector<std::string> Flush(double maxSeconds) override { return inner_.Flush(maxSeconds); }
-
-  void SetReport(std::function<void(const std::string&)> report) { report_ = std::move(report); }
+  // Told of every value set through the guard, whoever set it.
+  std::function<void(std::string_view key)> onSet;
 
  private:
   void ReportOnce(std::string_view key, const std::string& line);

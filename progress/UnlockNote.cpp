@@ -1,17 +1,18 @@
 // SPDX-License-Identifier: MIT
 #include "progress/UnlockNote.h"
 
-#include "platform/Engine.h"
+#include "progress/Player.h"
 #include "rules/Rules.h"
 
-void UnlockNote::Start() { openBefore_ = ctx().store().Get(kayit::kAcikLeveller); }
+void UnlockNote::Start() {
+  if (player) openBefore_ = player->openLevels();
+}
 
 void UnlockNote::Write(int level, int score) {
-  if (!text) return;
-  auto& store = ctx().store();
+  if (!text || !player) return;
   const int next = level + 1;
-  const int open = store.Get(kayit::kAcikLeveller);
-  const int dil = store.Get(kayit::kDil);
+  const int open = player->openLevels();
+  const int dil = player->language();
   std::string note;
   if (level < 1 || next > rules::kLevelCount) {
     note.clear();

@@ -2,16 +2,19 @@
 #pragma once
 
 #include "platform/Label.h"
-#include "shell/Metin.h"
+#include "texts/Text.h"
+
+class Player;
 
 // The finish panel's word on the next level: that this run opened it, or,
 // while it stays locked, how many points the run was short of opening it.
 // Nothing when it was open before or there is no next level.
 class UnlockNote : public pf::Component {
  public:
+  Player* player = nullptr;
   pf::Label* text = nullptr;  // wired: the note's label on the finish panel
-  Metin unlocked;             // "{1}": the level
-  Metin shortOne, shortMany;  // "{1}": the level, "{2}": the points missing
+  Text unlocked;              // "{1}": the level
+  Text shortOne, shortMany;   // "{1}": the level, "{2}": the points missing
   // Good news reads in its own colour; a shortfall in a plain one.
   pf::Color unlockedColor, shortColor;
   void Start() override;

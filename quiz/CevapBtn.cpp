@@ -8,11 +8,5 @@
 void CevapBtn::OnPointerClick() {
   // A removed option is blank and disabled: a tap on it is no answer.
   if (auto* b = object().Get<pf::Button>(); b && !b->interactable) return;
-  if (!sk) return;
-  switch (hangiButon) {
-    case HangiBtn::A:
-    case HangiBtn::B:
-    case HangiBtn::C:
-    case HangiBtn::D: sk->CevapKontrol(hangiButon); break;
-  }
+  if (run) run->CevapKontrol(hangiButon);
 }

@@ -9,7 +9,7 @@ class QuizRun;
 // Turns a tap on an answer button into its answer, in either quiz mode.
 class CevapBtn : public pf::Component, public pf::PointerClickHandler {
  public:
-  QuizRun* sk = nullptr;
+  QuizRun* run = nullptr;
   HangiBtn hangiButon = HangiBtn::A;
   void OnPointerClick() override;
 };

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "quiz/QuizRun.h"
 
-#include "platform/Engine.h"
-#include "platform/Image.h"
-#include "quiz/BankaSecimi.h"
-#include "quiz/SecenekleriBol.h"
+#include "platform/Object.h"
+#include "progress/Player.h"
+#include "quiz/BankChoice.h"
+#include "quiz/SplitOptions.h"
 #include "rules/Rules.h"
 
-bool QuizRun::BankaKur() {
-  auto banka = BankaSec(ctx().store().Get(kayit::kDil));
+bool QuizRun::LoadBank() {
+  auto banka = BankFor(player ? player->language() : 0);
   if (!banka) return false;
   sorular = banka->Sorular;
   cevaplar = banka->Cevaplar;
@@ -16,49 +16,49 @@ bool QuizRun::BankaKur() {
   return true;
 }
 
-pf::Label& QuizRun::Etiket(pf::Button& b) { return *b.object().Child(0)->Get<pf::Label>(); }
-
-void QuizRun::SoruGoster(int indeks) {
+void QuizRun::ShowQuestion(int indeks) {
   kacinciSoru = indeks;
-  soruText->SetText(std::string((*sorular)[std::size_t(indeks)]));
-  auto parcalar = SecenekleriBol((*cevaplar)[std::size_t(indeks)]);
+  if (soruText) soruText->SetText(std::string((*sorular)[std::size_t(indeks)]));
+  auto parcalar = SplitOptions((*cevaplar)[std::size_t(indeks)]);
   for (std::size_t i = 0; i < cevapButonlari.size() && i < parcalar.size(); ++i)
-    Etiket(*cevapButonlari[i]).SetText(parcalar[i]);
+    if (cevapButonlari[i].label) cevapButonlari[i].label->SetText(parcalar[i]);
 }
 
 void QuizRun::NormaleDondur() {
-  for (pf::Button* b : cevapButonlari) {
-    b->interactable = true;
-    auto* img = b->object().Get<pf::Image>();
-    img->color = normalRenk;
-    img->sprite = butonBg;
-    ShowMark(*b, nullptr);
+  for (const AnswerButton& b : cevapButonlari) {
+    if (b.button) b.button->interactable = true;
+    if (b.image) {
+      b.image->color = normalRenk;
+      b.image->sprite = butonBg;
+    }
+    ShowMark(b, nullptr);
   }
 }
 
-void QuizRun::ShowMark(pf::Button& b, const Feedback* f) {
-  if (pf::Object* m = b.object().Find(kRightMarkName)) m->SetActive(f && *f == Feedback::Correct);
-  if (pf::Object* m = b.object().Find(kWrongMarkName)) m->SetActive(f && *f == Feedback::Wrong);
+void QuizRun::ShowMark(const AnswerButton& b, const Feedback* f) {
+  if (b.right) b.right->SetActive(f && *f == Feedback::Correct);
+  if (b.wrong) b.wrong->SetActive(f && *f == Feedback::Wrong);
 }
 
-int QuizRun::Boya(HangiBtn cevap, Feedback f) {
+int QuizRun::Paint(HangiBtn cevap, Feedback f) {
   int n = 0;
-  for (pf::Button* b : cevapButonlari) {
-    if (b->object().name() != Letter(cevap)) continue;
-    auto* img = b->object().Get<pf::Image>();
-    img->sprite = nullptr;
-    img->color = Renk(f);
-    ShowMark(*b, &f);
+  for (const AnswerButton& b : cevapButonlari) {
+    if (!b.button || b.button->object().name() != Letter(cevap)) continue;
+    if (b.image) {
+      b.image->sprite = nullptr;
+      b.image->color = ColourOf(f);
+    }
+    ShowMark(b, &f);
     ++n;
   }
   return n;
 }
 
-std::string_view QuizRun::DogruHarf() const { return (*dogruCevaplar)[std::size_t(kacinciSoru)]; }
+std::string_view QuizRun::RightLetter() const { return (*dogruCevaplar)[std::size_t(kacinciSoru)]; }
 
-bool QuizRun::DogruMu(HangiBtn cevap) const { return Letter(cevap) == DogruHarf(); }
+bool QuizRun::IsRight(HangiBtn cevap) const { return Letter(cevap) == RightLetter(); }
 
-std::string QuizRun::Secenek(HangiBtn cevap) const {
-  auto parcalar = SecenekleriBol((*cevaplar)[std::size_t(kacinciSoru)]);
+std::string QuizRun::OptionText(HangiBtn cevap) const {
+  auto parcalar = SplitOptions((*cevaplar)[std::size_t(kacinciSoru)]);
   return Index(cevap) < parcalar.size() ? parcalar[Index(cevap)] : std::string();
 }

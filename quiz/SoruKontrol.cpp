@@ -3,29 +3,28 @@
 
 #include <algorithm>
 
-#include "platform/Engine.h"
+#include "platform/Context.h"
+#include "platform/Object.h"
+#include "progress/Player.h"
 #include "rules/Rules.h"
 #include "services/Gecis.h"
 
 SoruKontrol::SoruKontrol() = default;
 
 void SoruKontrol::Start() {
-  auto& store = ctx().store();
-  altinSayisi = store.Get(kayit::kAltin);
-  altinText->SetText(std::to_string(altinSayisi));
-  level = store.Get(kayit::kLevel);
-  ctx().log().Write("yüklenen dil " + std::to_string(store.Get(kayit::kDil)));
+  level = player ? player->chosenLevel() : 0;
+  ctx().log.Write("yüklenen dil " + std::to_string(player ? player->language() : 0));
   BolumAdi();
   // Without a bank or a level there is nothing to draw from: send the
   // player where the missing choice is made.
-  if (!BankaKur()) {
+  if (!LoadBank()) {
     devam = false;
-    ctx().scenes().Load(sahne::kDilSecimi);
+    ctx().scenes.Load(scene::kLanguages);
     return;
   }
   if (level < 1 || level > rules::kLevelCount) {
     devam = false;
-    ctx().scenes().Load(sahne::kLevelSecimi);
+    ctx().scenes.Load(scene::kLevelSelect);
     return;
   }
   SoruGetir();
@@ -37,7 +36,7 @@ void SoruKontrol::BolumAdi() {
 }
 
 void SoruKontrol::SoruGetir() {
-  if (aksiyonButonlari.size() > 1) aksiyonButonlari[1]->interactable = true;
+  if (fiftyFiftyButton) fiftyFiftyButton->interactable = true;
   NormaleDondur();
   ButonlarıAcKapat(Gate::Open);
   int indeks = RastgeleSoru();
@@ -45,7 +44,7 @@ void SoruKontrol::SoruGetir() {
     ButonlarıAcKapat(Gate::Close);
     return;
   }
-  SoruGoster(indeks);
+  ShowQuestion(indeks);
 }
 
 int SoruKontrol::RastgeleSoru() {
@@ -55,10 +54,10 @@ int SoruKontrol::RastgeleSoru() {
   int alt = rules::kSlotsPerLevel * (level - 1);
   int aday;
   do {
-    aday = ctx().random().Range(alt, alt + rules::kQuestionsPerRun);
+    aday = ctx().random.Range(alt, alt + rules::kQuestionsPerRun);
   } while (std::find(sorulanSorular.begin(), sorulanSorular.end(), aday) != sorulanSorular.end());
   sorulanSorular.push_back(aday);
-  ctx().log().Write(std::to_string(aday) + " bu sayı eklendi");
+  ctx().log.Write(std::to_string(aday) + " bu sayı eklendi");
   return aday;
 }
 
@@ -67,12 +66,11 @@ void SoruKontrol::ButonlarıAcKapat(Gate AcKapat) { devam = AcKapat == Gate::Ope
 void SoruKontrol::CevapKontrol(HangiBtn cevap) {
   if (!devam || kacSoruSorduk >= rules::kQuestionsPerRun) return;
   ++kacSoruSorduk;
-  if (DogruMu(cevap)) {
+  if (IsRight(cevap)) {
     PaceAdvert(dogruCevapSayisi, rules::kRightAnswersPerAdvert);
     ++skor;
     SkorKayit();
-    altinSayisi = kayit::AltinEkle(altinSayisi, rules::kGoldPerRightAnswer);
-    AltinKayit();
+    AltinKayit(rules::kGoldPerRightAnswer);
     ButonlarıAcKapat(Gate::Close);
     Efektler(Feedback::Correct, cevap);
     Progress(Feedback::Correct);
@@ -98,34 +96,39 @@ void SoruKontrol::PaceAdvert(int& counter, int every) {
 }
 
 void SoruKontrol::UpdateUI() {
-  for (pf::Label* l : {skorText, skorText2, skorText3}) l->SetText(std::to_string(skor));
+  for (pf::Label* l : {skorText, skorText2, skorText3})
+    if (l) l->SetText(std::to_string(skor));
 }
 
+// A part the scene did not wire is left alone rather than dereferenced.
 void SoruKontrol::PanelAç(pf::Object* panel, pf::Label* yazi) {
-  if (kacSoruSorduk >= rules::kQuestionsPerRun) {
-    BittiPanel->SetActive(true);
-    panel->SetActive(false);
-    sorusistemObje->SetActive(false);
-    skorText3->SetText(rules::PanelScore(skor, rules::kQuestionsPerRun));
-    if (onFinish) onFinish();
-    return;
+  const bool son = kacSoruSorduk >= rules::kQuestionsPerRun;
+  if (son) {
+    if (BittiPanel) BittiPanel->SetActive(true);
+    if (panel) panel->SetActive(false);
+    yazi = skorText3;
+  } else if (panel) {
+    panel->SetActive(true);
   }
-  panel->SetActive(true);
-  sorusistemObje->SetActive(false);
-  yazi->SetText(rules::PanelScore(skor, rules::kQuestionsPerRun));
-  SoruGetir();
+  if (sorusistemObje) sorusistemObje->SetActive(false);
+  if (yazi) yazi->SetText(rules::PanelScore(skor, rules::kQuestionsPerRun));
+  if (!son) {
+    SoruGetir();
+  } else if (onFinish) {
+    onFinish();
+  }
 }
 
 void SoruKontrol::DoğruPanelAçılışı() { PanelAç(DoğruPanel, skorText); }
 void SoruKontrol::YanlışPanelAçılışı() { PanelAç(YanlısPanel, skorText2); }
 
 void SoruKontrol::SonrakiSoru() {
-  sorusistemObje->SetActive(true);
-  DoğruPanel->SetActive(false);
-  YanlısPanel->SetActive(false);
-  Ses();
+  for (pf::Object* o : {DoğruPanel, YanlısPanel})
+    if (o) o->SetActive(false);
+  if (sorusistemObje) sorusistemObje->SetActive(true);
+  Click();
 }
 
-void SoruKontrol::Ses() {
+void SoruKontrol::Click() {
   if (_ses) _ses->Play();
 }

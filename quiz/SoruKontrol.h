@@ -8,6 +8,12 @@
 #include "quiz/QuizRun.h"
 
 class Basit;
+
+// One cell of the progress strip: its colour and its mark.
+struct ProgressCell {
+  pf::Image* image = nullptr;
+  pf::Label* mark = nullptr;
+};
 class Gecis;
 class Odullu;
 
@@ -16,7 +22,8 @@ class Odullu;
 enum class RewardedAdvert { Show, Grant };
 
 // One level run: 20 questions of one level, judged, scored, paid in gold
-// and recorded the moment anything changes.
+// and recorded the moment anything changes. The gold is the player's, held
+// by the Player alone; the run only spends and earns it.
 class SoruKontrol : public QuizRun {
  public:
   SoruKontrol();
@@ -24,8 +31,9 @@ class SoruKontrol : public QuizRun {
   // Wired in the scene.
   Gecis* gecisReklam = nullptr;
   Odullu* odulluReklam = nullptr;
-  std::vector<pf::Button*> aksiyonButonlari;
-  pf::Label* altinText = nullptr;
+  // The jokers' buttons: the fifty-fifty is off once used on a question.
+  pf::Button* skipButton = nullptr;
+  pf::Button* fiftyFiftyButton = nullptr;
   pf::Label* skorText = nullptr;
   pf::Label* skorText2 = nullptr;
   pf::Label* skorText3 = nullptr;
@@ -33,7 +41,8 @@ class SoruKontrol : public QuizRun {
   pf::Object* YanlısPanel = nullptr;
   pf::Object* BittiPanel = nullptr;
   pf::Object* YetersizAltın = nullptr;
-  pf::Object* progressObje = nullptr;
+  // Cell i shows the answer i + 1 of the run.
+  std::vector<ProgressCell> progressCells;
   pf::Object* sorusistemObje = nullptr;
   pf::AudioSource* _ses = nullptr;
   Basit* basit = nullptr;
@@ -53,7 +62,6 @@ class SoruKontrol : public QuizRun {
   std::vector<int> sorulanSorular;
   int yanlisCevapSayisi = 0;
   int dogruCevapSayisi = 0;
-  int altinSayisi = 0;
   int level = 0;
   bool devam = true;
 
@@ -68,18 +76,18 @@ class SoruKontrol : public QuizRun {
   void YanlışPanelAçılışı();
   void PanelAç(pf::Object* panel, pf::Label* yazi);
   void YetersizAltınSil();
-  void YetersizAltınGoster();
-  bool JokerKullanilabilir() const;
-  void Ses();
+  void ShowNotEnoughGold();
+  bool JokerAvailable() const;
+  void Click();
 
   // Feedback (answer buttons and progress strip).
   void Efektler(Feedback dy, HangiBtn cevap);
   void Progress(Feedback dy);
 
-  // Records (best score, unlocks, gold).
+  // Records (best score and unlocks, gold).
   void SkorKayit();
-  void LevelAc();
-  void AltinKayit();
+  // Changes the gold by `miktar` and reports the balance to the leaderboard.
+  void AltinKayit(int miktar);
 
   // The delayed calls the rules name.
   const pf::Op correctPanel_ = Operation("DoğruPanelAçılışı", [this] { DoğruPanelAçılışı(); });

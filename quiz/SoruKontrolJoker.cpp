@@ -1,79 +1,84 @@
 // SPDX-License-Identifier: MIT
 // The two jokers and the reward gold of a level run.
-#include "platform/Engine.h"
+#include "platform/Context.h"
+#include "platform/Object.h"
+#include "progress/Player.h"
 #include "quiz/SoruKontrol.h"
 #include "rules/Rules.h"
 #include "services/Odullu.h"
 
 // A joker is bought only for a question the player is looking at: not while
 // an answer is being shown, not under a panel, not after the last answer.
-bool SoruKontrol::JokerKullanilabilir() const {
-  return devam && kacSoruSorduk < rules::kQuestionsPerRun && sorusistemObje->activeSelf();
+bool SoruKontrol::JokerAvailable() const {
+  return devam && kacSoruSorduk < rules::kQuestionsPerRun && player && sorusistemObje && sorusistemObje->activeSelf();
 }
 
-void SoruKontrol::YetersizAltınGoster() {
-  YetersizAltın->SetActive(true);
+void SoruKontrol::ShowNotEnoughGold() {
+  if (YetersizAltın) YetersizAltın->SetActive(true);
   Invoke(hideNotice_, rules::kNoticeSeconds);
-  Ses();
+  Click();
 }
 
-void SoruKontrol::YetersizAltınSil() { YetersizAltın->SetActive(false); }
+void SoruKontrol::YetersizAltınSil() {
+  if (YetersizAltın) YetersizAltın->SetActive(false);
+}
 
 void SoruKontrol::SoruGec() {
-  if (!JokerKullanilabilir()) return;
-  if (altinSayisi < rules::kSkipPrice) {
-    YetersizAltınGoster();
+  if (!JokerAvailable()) return;
+  if (player->gold() < rules::kSkipPrice) {
+    ShowNotEnoughGold();
     return;
   }
   ++skor;
   SkorKayit();
   ++kacSoruSorduk;
-  altinSayisi = kayit::AltinEkle(altinSayisi, -rules::kSkipPrice);
-  AltinKayit();
-  altinSayisi = kayit::AltinEkle(altinSayisi, rules::kGoldPerRightAnswer);
-  AltinKayit();
+  AltinKayit(-rules::kSkipPrice);
+  AltinKayit(rules::kGoldPerRightAnswer);
   ButonlarıAcKapat(Gate::Close);
-  if (auto dogru = FromLetter(DogruHarf())) Efektler(Feedback::Correct, *dogru);
+  if (auto dogru = FromLetter(RightLetter())) Efektler(Feedback::Correct, *dogru);
   Progress(Feedback::Correct);
   Invoke(correctPanel_, rules::kPanelDelay);
-  Ses();
+  Click();
 }
 
 void SoruKontrol::CevapEle() {
-  if (!JokerKullanilabilir()) return;
-  if (altinSayisi < rules::kFiftyFiftyPrice) {
-    YetersizAltınGoster();
+  if (!JokerAvailable()) return;
+  if (player->gold() < rules::kFiftyFiftyPrice) {
+    ShowNotEnoughGold();
     return;
   }
-  altinSayisi = kayit::AltinEkle(altinSayisi, -rules::kFiftyFiftyPrice);
-  AltinKayit();
-  std::vector<pf::Button*> silinenler;
-  for (pf::Button* b : cevapButonlari) {
-    if (b->object().name() == DogruHarf()) continue;
-    b->interactable = false;
-    Etiket(*b).SetText("");
-    silinenler.push_back(b);
+  AltinKayit(-rules::kFiftyFiftyPrice);
+  std::vector<const AnswerButton*> silinenler;
+  for (const AnswerButton& b : cevapButonlari) {
+    if (!b.button || b.button->object().name() == RightLetter()) continue;
+    b.button->interactable = false;
+    if (b.label) b.label->SetText("");
+    silinenler.push_back(&b);
   }
   if (!silinenler.empty()) {
     // One of the three wrong options stays, each as likely as the others.
-    pf::Button* kalan = silinenler[std::size_t(ctx().random().Range(0, rules::kOptionCount - 1)) % silinenler.size()];
-    kalan->interactable = true;
-    if (auto harf = FromLetter(kalan->object().name())) Etiket(*kalan).SetText(Secenek(*harf));
+    const AnswerButton& kalan =
+        *silinenler[std::size_t(ctx().random.Range(0, rules::kOptionCount - 1)) % silinenler.size()];
+    kalan.button->interactable = true;
+    if (auto harf = FromLetter(kalan.button->object().name()); harf && kalan.label)
+      kalan.label->SetText(OptionText(*harf));
   }
-  if (aksiyonButonlari.size() > 1) aksiyonButonlari[1]->interactable = false;
-  Ses();
+  if (fiftyFiftyButton) fiftyFiftyButton->interactable = false;
+  Click();
 }
 
 void SoruKontrol::OdulluReklam(RewardedAdvert istek) {
   switch (istek) {
     case RewardedAdvert::Show:
-      if (odulluReklam) odulluReklam->ReklamGoster();
+      // The run asked for the advert, so its reward comes back here.
+      if (odulluReklam)
+        odulluReklam->ShowFor([this, life = lifetime()] {
+          if (!life.expired()) OdulluReklam(RewardedAdvert::Grant);
+        });
       break;
     case RewardedAdvert::Grant:
       // Not through AltinKayit: a reward is not reported to the leaderboard.
-      altinSayisi = kayit::AltinEkle(altinSayisi, rules::kAdvertReward);
-      ctx().store().Set(kayit::kAltin, altinSayisi);
-      altinText->SetText(std::to_string(altinSayisi));
+      if (player) player->AddGold(rules::kAdvertReward);
       break;
   }
 }

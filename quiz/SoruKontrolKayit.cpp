@@ -1,29 +1,16 @@
 // SPDX-License-Identifier: MIT
 // What a level run writes to the player record, at the moment it changes.
-#include "platform/Engine.h"
+#include "progress/Player.h"
 #include "quiz/SoruKontrol.h"
-#include "rules/Rules.h"
 #include "services/Basit.h"
 
+// The Player keeps the best score and opens the levels it earns.
 void SoruKontrol::SkorKayit() {
-  std::string anahtar = kayit::SkorAnahtari(level);
-  if (anahtar.empty()) return;
-  if (skor > ctx().store().Get(anahtar)) {
-    ctx().store().Set(anahtar, skor);
-    LevelAc();
-  }
+  if (player) player->RecordScore(level, skor);
 }
 
-void SoruKontrol::LevelAc() {
-  int puanlar[rules::kLevelCount];
-  for (int n = 1; n <= rules::kLevelCount; ++n) puanlar[n - 1] = ctx().store().Get(kayit::SkorAnahtari(n));
-  // Independent tests: one call may store several values, the highest last.
-  for (int n = 1; n < rules::kLevelCount; ++n)
-    if (puanlar[n - 1] >= rules::kUnlockScore) ctx().store().Set(kayit::kAcikLeveller, n + 1);
-}
-
-void SoruKontrol::AltinKayit() {
-  ctx().store().Set(kayit::kAltin, altinSayisi);
-  altinText->SetText(std::to_string(altinSayisi));
-  if (basit) basit->OnAddScoreToLeaderBorad(altinSayisi);
+void SoruKontrol::AltinKayit(int miktar) {
+  if (!player) return;
+  const int altin = player->AddGold(miktar);
+  if (basit) basit->OnAddScoreToLeaderBorad(altin);
 }

@@ -1,16 +1,17 @@
 // SPDX-License-Identifier: MIT
 #include "quiz/Survival.h"
 
-#include "platform/Engine.h"
+#include "platform/Context.h"
+#include "platform/Object.h"
 #include "services/Gecis.h"
 
 Survival::Survival() = default;
 
 void Survival::Start() {
-  if (!BankaKur()) {
+  if (!LoadBank()) {
     // No language: nothing to ask, so the run is over before it starts.
     Bitir();
-    ctx().scenes().Load(sahne::kDilSecimi);
+    ctx().scenes.Load(scene::kLanguages);
     return;
   }
   SoruGetir();
@@ -19,7 +20,7 @@ void Survival::Start() {
 
 void Survival::Update() {
   if (bitti_) return;
-  zaman -= ctx().deltaTime();
+  zaman -= ctx().world.deltaTime();
   if (zaman <= 0.f) {
     zaman = 0.f;
     BittiPanel->SetActive(true);
@@ -40,10 +41,10 @@ void Survival::SoruGetir() {
     return;
   }
   ButonlarıAcKapat(Gate::Open);
-  SoruGoster(RastgeleSoru());
+  ShowQuestion(RastgeleSoru());
 }
 
-int Survival::RastgeleSoru() { return ctx().random().Range(0, rules::kSurvivalDraws); }
+int Survival::RastgeleSoru() { return ctx().random.Range(0, rules::kSurvivalDraws); }
 
 void Survival::ButonlarıAcKapat(Gate acKapa) { oyunAktif = acKapa == Gate::Open; }
 
@@ -55,7 +56,7 @@ void Survival::Bitir() {
 void Survival::CevapKontrol(HangiBtn cevap) {
   if (!oyunAktif || bitti_) return;
   ++kacSoruSorduk;
-  if (DogruMu(cevap)) {
+  if (IsRight(cevap)) {
     ++skor;
     zaman += rules::kSecondsPerRightAnswer;
     ButonlarıAcKapat(Gate::Close);
@@ -68,8 +69,8 @@ void Survival::CevapKontrol(HangiBtn cevap) {
 }
 
 void Survival::Efektler(Feedback dy, HangiBtn cevap) {
-  if (dy == Feedback::Correct && _ses) _ses->Play();
-  Boya(cevap, dy);
+  if (dy == Feedback::Correct && rightChime) rightChime->Play();
+  Paint(cevap, dy);
   if (dy == Feedback::Correct) {
     Invoke(nextQuestion_, rules::kPanelDelay);
   } else {

@@ -22,7 +22,7 @@ class Survival : public QuizRun {
   pf::Label* skorText = nullptr;
   pf::Label* skorText2 = nullptr;
   pf::Label* skorText3 = nullptr;
-  pf::AudioSource* _ses = nullptr;
+  pf::AudioSource* rightChime = nullptr;  // the chime of a right answer
 
   void Start() override;
   void Update() override;

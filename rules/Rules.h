@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// The game's rules as numbers, keys and texts, each named once. Every folder
+// The game's rules as numbers and texts, each named once. Every folder
 // of the game may include this header; it includes nothing of ours, so it
 // can never take part in a cycle.
 
@@ -12,15 +12,34 @@
 #include <string_view>
 
 // Scene numbers; the game starts in the main menu.
-namespace sahne {
-inline constexpr int kAnaMenu = 0;
-inline constexpr int kOyunModu = 1;
-inline constexpr int kLevelSecimi = 2;
-inline constexpr int kLevelOyunu = 3;
+namespace scene {
+inline constexpr int kMainMenu = 0;
+inline constexpr int kGameMode = 1;
+inline constexpr int kLevelSelect = 2;
+inline constexpr int kLevelRun = 3;
 inline constexpr int kSurvival = 4;
-inline constexpr int kDilSecimi = 5;
+inline constexpr int kLanguages = 5;
 inline constexpr int kMarket = 6;
-}  // namespace sahne
+inline constexpr int kAll[] = {kMainMenu, kGameMode, kLevelSelect, kLevelRun, kSurvival, kLanguages, kMarket};
+
+// Where the back key leads from each screen: one step up the way the
+// player came, except that survival goes back to the mode it was chosen
+// from and the side screens to the menu. The main menu has no parent, and
+// the back key does nothing there.
+inline constexpr int kNone = -1;
+struct Parent {
+  int child, parent;
+};
+inline constexpr Parent kParents[] = {{kMainMenu, kNone},        {kGameMode, kMainMenu}, {kLevelSelect, kGameMode},
+                                      {kLevelRun, kLevelSelect}, {kSurvival, kGameMode}, {kLanguages, kMainMenu},
+                                      {kMarket, kMainMenu}};
+constexpr int ParentOf(int child) {
+  for (const Parent& p : kParents)
+    if (p.child == child) return p.parent;
+  return kNone;
+}
+
+}  // namespace scene
 
 namespace rules {
 
@@ -93,46 +112,3 @@ inline std::string BestScore(int best) {
 }
 
 }  // namespace rules
-
-// Keys of the player record. Every reader and writer goes through these so
-// that a misspelt key cannot silently start a second balance.
-namespace kayit {
-
-inline constexpr std::string_view kDil = "dil";
-inline constexpr std::string_view kAltin = "altin";
-inline constexpr std::string_view kLevel = "level";
-inline constexpr std::string_view kAcikLeveller = "acikLeveller";
-
-// "skor1" … "skor8"; empty for a level outside 1..8.
-inline std::string SkorAnahtari(int level) {
-  if (level < 1 || level > rules::kLevelCount) return {};
-  return "skor" + std::to_string(level);
-}
-
-// What each key may hold. Gold is a signed 32-bit balance that never goes
-// below zero; a best score is out of a run's 20 answers; a language code of
-// 0 means "not chosen yet".
-struct Aralik {
-  std::int64_t enAz, enCok;
-};
-
-inline Aralik AralikOf(std::string_view key) {
-  if (key == kDil) return {0, rules::kLanguageCount};
-  if (key == kAltin) return {0, rules::kMaxGold};
-  if (key == kLevel || key == kAcikLeveller) return {1, rules::kLevelCount};
-  if (key.size() == 5 && key.substr(0, 4) == "skor" && key[4] >= '1' && key[4] < '1' + rules::kLevelCount)
-    return {0, rules::kQuestionsPerRun};
-  // A key of no rule of ours: whatever an int holds.
-  return {std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
-}
-
-// Gold after a change of `miktar`: it stops at the top of the balance and
-// at zero instead of wrapping around.
-inline int AltinEkle(int altin, int miktar) {
-  const std::int64_t toplam = std::int64_t(altin) + miktar;
-  if (toplam > rules::kMaxGold) return rules::kMaxGold;
-  if (toplam < 0) return 0;
-  return static_cast<int>(toplam);
-}
-
-}  // namespace kayit

@@ -2,7 +2,8 @@
 #include "services/Basit.h"
 
 #include "GameSettings.h"
-#include "platform/Engine.h"
+#include "platform/Context.h"
+#include "platform/Object.h"
 
 namespace {
 
@@ -10,11 +11,11 @@ namespace {
 // that arrives after its scene has gone still has somewhere to write. The
 // log lines are the game's own, "Sucess" included: tools match them as they
 // are (see docs/GLOSSARY.md).
-pf::Completion GirisSonucu(pf::DebugLog& log) {
+pf::Completion SignInResult(pf::DebugLog& log) {
   return [&log](bool success) { log.Write(success ? "Login Sucess" : "Login failed"); };
 }
 
-pf::Completion SkorSonucu(pf::DebugLog& log) {
+pf::Completion ReportResult(pf::DebugLog& log) {
   return [&log](bool success) { log.Write(success ? "Update Score Success" : "Update Score Fail"); };
 }
 
@@ -23,37 +24,37 @@ pf::Completion SkorSonucu(pf::DebugLog& log) {
 Basit::Basit() : leaderboard(ayar::kLeaderboardId) {}
 
 void Basit::Start() {
-  pf::GameServicesClient* client = ctx().gameServices();
+  pf::GameServicesClient* client = ctx().online.gameServices;
   if (!client) return;
   client->SetDebugLogging(true);
-  ctx().social().Activate(*client);
+  ctx().online.social.Activate(*client);
   LogIn();
 }
 
 void Basit::LogIn() {
-  if (!ctx().social().active()) return;
-  ctx().social().localUser().Authenticate(GirisSonucu(ctx().log()));
+  if (!ctx().online.social.active()) return;
+  ctx().online.social.localUser().Authenticate(SignInResult(ctx().log));
 }
 
 void Basit::OnAddScoreToLeaderBorad(int value) {
-  auto& social = ctx().social();
+  auto& social = ctx().online.social;
   if (!social.active() || !social.localUser().authenticated()) return;
-  social.ReportScore(static_cast<std::int64_t>(value), leaderboard, SkorSonucu(ctx().log()));
+  social.ReportScore(static_cast<std::int64_t>(value), leaderboard, ReportResult(ctx().log));
 }
 
 void Basit::OnShowLeaderBoard() {
-  auto* client = dynamic_cast<pf::GameServicesClient*>(ctx().social().active());
+  auto* client = dynamic_cast<pf::GameServicesClient*>(ctx().online.social.active());
   if (!client) {
-    ctx().log().Write("leaderboard unavailable: game services are not active");
+    ctx().log.Write("leaderboard unavailable: game services are not active");
     return;
   }
   client->ShowLeaderboard(leaderboard);
 }
 
 void Basit::OnLogOut() {
-  auto* client = dynamic_cast<pf::GameServicesClient*>(ctx().social().active());
+  auto* client = dynamic_cast<pf::GameServicesClient*>(ctx().online.social.active());
   if (!client) {
-    ctx().log().Write("sign-out unavailable: game services are not active");
+    ctx().log.Write("sign-out unavailable: game services are not active");
     return;
   }
   client->SignOut();

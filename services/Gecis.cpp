@@ -2,10 +2,11 @@
 #include "services/Gecis.h"
 
 #include "GameSettings.h"
-#include "platform/Engine.h"
+#include "platform/Context.h"
+#include "platform/Object.h"
 
 void Gecis::RequestInterstitial() {
-  pf::AdClient* ads = ctx().ads();
+  pf::AdClient* ads = ctx().online.ads;
   if (!ads) return;
   interstitial = ads->CreateInterstitial(ayar::kInterstitialAdUnit);
   pf::AdRequest istek;

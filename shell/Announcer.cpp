@@ -2,8 +2,9 @@
 #include "shell/Announcer.h"
 
 #include "platform/Button.h"
-#include "platform/Engine.h"
+#include "platform/Context.h"
 #include "platform/Label.h"
+#include "platform/Object.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ std::string Announcer::Words(const pf::Object& o) {
 }
 
 void Announcer::Start() {
-  between_ = ctx().AddFrameHook([this](double) { Look(); });
+  between_ = ctx().world.AddFrameHook([this](double) { Look(); });
 }
 
 void Announcer::Look() {
@@ -51,5 +52,5 @@ void Announcer::Look() {
     w.words = std::move(words);
   }
   looked_ = true;
-  if (!news.empty()) ctx().app().Announce(news);
+  if (!news.empty()) ctx().app.Announce(news);
 }

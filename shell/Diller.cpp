@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "shell/Diller.h"
 
-#include "platform/Engine.h"
+#include "platform/Context.h"
+#include "platform/Object.h"
+#include "progress/Player.h"
 #include "rules/Rules.h"
 
 void Diller::DilSec(int dil) {
-  ctx().store().Set(kayit::kDil, dil);
-  ctx().log().Write(ctx().store().Get(kayit::kDil));
-  ctx().scenes().Load(sahne::kAnaMenu);
+  if (player) {
+    player->ChooseLanguage(dil);
+    ctx().log.Write(player->language());
+  }
+  ctx().scenes.Load(scene::kMainMenu);
   if (_ses) _ses->Play();
 }

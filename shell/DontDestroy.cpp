@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "shell/DontDestroy.h"
 
-#include "platform/Engine.h"
+#include "platform/Context.h"
+#include "platform/Object.h"
 
-void KaliciNesne::Awake() {
-  if (ctx().FindWithTag(tag_).size() > 1) object().Destroy();
+void KeepFirstOfTag::Awake() {
+  if (ctx().world.FindWithTag(tag_).size() > 1) object().Destroy();
   object().KeepAcrossLoads();
 }

@@ -7,21 +7,21 @@
 
 // Keeps the first bearer of a tag alive across scene loads and removes every
 // later copy, so music and animation never restart between screens.
-class KaliciNesne : public pf::Component {
+class KeepFirstOfTag : public pf::Component {
  public:
-  explicit KaliciNesne(std::string_view tag) : tag_(tag) {}
+  explicit KeepFirstOfTag(std::string_view tag) : tag_(tag) {}
   void Awake() override;
 
  private:
   std::string_view tag_;
 };
 
-class DontDestroy : public KaliciNesne {
+class DontDestroy : public KeepFirstOfTag {
  public:
-  DontDestroy() : KaliciNesne("Music") {}
+  DontDestroy() : KeepFirstOfTag("Music") {}
 };
 
-class Animasyon : public KaliciNesne {
+class Animasyon : public KeepFirstOfTag {
  public:
-  Animasyon() : KaliciNesne("Animasyon") {}
+  Animasyon() : KeepFirstOfTag("Animasyon") {}
 };

@@ -3,11 +3,12 @@
 
 #include <stdexcept>
 
-#include "platform/AudioSource.h"
-#include "platform/Engine.h"
+#include "platform/Camera.h"
+#include "platform/Context.h"
+#include "platform/Object.h"
 
 void Kamera::Start() {
-  pf::Camera* cam = ctx().MainCamera();
+  pf::Camera* cam = ctx().world.MainCamera();
   if (!cam) throw std::runtime_error("the scene has no main camera");
   cam->aspect = kAspect;
 }

@@ -2,15 +2,16 @@
 #include "shell/KeyControls.h"
 
 #include "platform/Button.h"
-#include "platform/Engine.h"
+#include "platform/Context.h"
+#include "platform/Object.h"
 
 void KeyControls::Update() {
-  pf::Engine& engine = ctx();
+  pf::World& world = ctx().world;
   for (const Binding& b : bindings_) {
-    if (!engine.KeyDown(b.key)) continue;
+    if (!world.KeyDown(b.key)) continue;
     for (pf::Object* o : b.controls) {
       if (b.reach) {
-        if (engine.Press(*o)) break;
+        if (world.Press(*o)) break;
       } else if (o->ActiveInHierarchy() && !o->doomed()) {
         if (auto* button = o->Get<pf::Button>()) button->Click();
         break;

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "platform/Backend.h"
 #include "platform/Component.h"
+#include "platform/Types.h"
 
 // The keyboard as a player expects it. A key bound with Press stands for a
 // finger on a control: it presses the first of its controls that a finger

@@ -1,58 +1,51 @@
 // SPDX-License-Identifier: MIT
 #include "shell/MenuKontrol.h"
 
-#include "platform/Engine.h"
+#include "platform/Context.h"
+#include "platform/Object.h"
+#include "progress/Player.h"
 #include "rules/Rules.h"
 
 void MenuKontrol::Start() {
-  if (!ilkAcilisYonlendirmesi) return;
-  auto& store = ctx().store();
-  if (store.Get(kayit::kDil) > 0) return;
-  // The welcome gold is for a new player only: a record that lost its
-  // language (a bad value, a hand edit) keeps the balance it has.
-  if (!store.Find(kayit::kAltin)) store.Set(kayit::kAltin, rules::kWelcomeGold);
-  ctx().scenes().Load(sahne::kDilSecimi);
+  if (!firstLaunchRedirect || !player || player->hasLanguage()) return;
+  player->GrantWelcomeGold();
+  ctx().scenes.Load(scene::kLanguages);
 }
 
 void MenuKontrol::Update() {
-  if (!ctx().BackKeyDown()) return;
-  auto& scenes = ctx().scenes();
-  // Every test reads the active scene anew; the load happens after the frame,
-  // so they all see the same number and the last request wins.
-  if (scenes.Active() != sahne::kAnaMenu) scenes.Load(scenes.Active() - 1);
-  if (scenes.Active() == sahne::kMarket) scenes.Load(sahne::kAnaMenu);
-  if (scenes.Active() == sahne::kDilSecimi) scenes.Load(sahne::kAnaMenu);
-  if (scenes.Active() == sahne::kSurvival) scenes.Load(sahne::kOyunModu);
+  if (!ctx().world.BackKeyDown()) return;
+  const int parent = scene::ParentOf(ctx().scenes.Active());
+  if (parent != scene::kNone) ctx().scenes.Load(parent);
 }
 
-void MenuKontrol::Yukle(int sahne) {
-  ctx().scenes().Load(sahne);
-  Ses();
+void MenuKontrol::Go(int number) {
+  ctx().scenes.Load(number);
+  Click();
 }
 
-void MenuKontrol::Ses() {
+void MenuKontrol::Click() {
   if (_ses) _ses->Play();
 }
 
-void MenuKontrol::Menü() { Yukle(sahne::kAnaMenu); }
-void MenuKontrol::OyunModu() { Yukle(sahne::kOyunModu); }
-void MenuKontrol::Leveller() { Yukle(sahne::kLevelSecimi); }
-void MenuKontrol::Tekrar() { Yukle(ctx().scenes().Active()); }
-void MenuKontrol::Survival() { Yukle(sahne::kSurvival); }
-void MenuKontrol::Market() { Yukle(sahne::kMarket); }
-void MenuKontrol::Diller() { Yukle(sahne::kDilSecimi); }
+void MenuKontrol::Menü() { Go(scene::kMainMenu); }
+void MenuKontrol::OyunModu() { Go(scene::kGameMode); }
+void MenuKontrol::Leveller() { Go(scene::kLevelSelect); }
+void MenuKontrol::Tekrar() { Go(ctx().scenes.Active()); }
+void MenuKontrol::Survival() { Go(scene::kSurvival); }
+void MenuKontrol::Market() { Go(scene::kMarket); }
+void MenuKontrol::Diller() { Go(scene::kLanguages); }
 
 void MenuKontrol::LevelYukle(int level) {
-  ctx().store().Set(kayit::kLevel, level);
-  Yukle(sahne::kLevelOyunu);
+  if (player) player->ChooseLevel(level);
+  Go(scene::kLevelRun);
 }
 
 void MenuKontrol::MoreGames() {
-  ctx().app().OpenLink(moreGamesLink);
-  Ses();
+  ctx().app.OpenLink(moreGamesLink);
+  Click();
 }
 
 void MenuKontrol::Quit() {
-  ctx().app().Quit();
-  Ses();
+  ctx().app.Quit();
+  Click();
 }

@@ -5,15 +5,18 @@
 
 #include "platform/AudioSource.h"
 
+class Player;
+
 // Moves the player between the seven screens, handles the back key and
 // sends a player without a language to the language screen.
 class MenuKontrol : public pf::Component {
  public:
+  Player* player = nullptr;
   pf::AudioSource* _ses = nullptr;
   std::string moreGamesLink;
   // Off on the language screen itself, which would otherwise load itself
   // again at every start.
-  bool ilkAcilisYonlendirmesi = true;
+  bool firstLaunchRedirect = true;
 
   void Start() override;
   void Update() override;
@@ -30,6 +33,6 @@ class MenuKontrol : public pf::Component {
   void Quit();
 
  private:
-  void Yukle(int sahne);
-  void Ses();
+  void Go(int number);
+  void Click();
 };

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "shell/Notice.h"
 
-#include "platform/Engine.h"
-#include "rules/Rules.h"
+#include "platform/Context.h"
+#include "platform/Object.h"
+#include "progress/Player.h"
 
-void Notice::Show(const Metin& message) {
-  if (text) text->SetText(message.In(ctx().store().Get(kayit::kDil)));
+void Notice::Show(const Text& message) {
+  if (text) text->SetText(message.In(player ? player->language() : 0));
   object().SetActive(true);
   ++pendingHides_;
   Invoke(hide_, seconds);

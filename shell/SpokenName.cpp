@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "shell/SpokenName.h"
 
-#include "platform/Engine.h"
-#include "rules/Rules.h"
+#include "platform/Context.h"
+#include "platform/Object.h"
+#include "progress/Player.h"
 
-void SpokenName::Start() { object().accessibleName = name.In(ctx().store().Get(kayit::kDil)); }
+void SpokenName::Start() { object().accessibleName = name.In(player ? player->language() : 0); }

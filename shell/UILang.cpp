@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "shell/UILang.h"
 
-#include "platform/Engine.h"
+#include "platform/Context.h"
 #include "platform/Label.h"
+#include "platform/Object.h"
+#include "progress/Player.h"
 #include "rules/Rules.h"
 
 void UILang::Start() {
   auto* label = object().Get<pf::Label>();
   if (!label) return;
-  switch (ctx().store().Get(kayit::kDil)) {
+  switch (player ? player->language() : 0) {
     case rules::kTurkish: label->SetText(TR); break;
     case rules::kEnglish: label->SetText(EN); break;
     case rules::kSpanish: label->SetText(ES); break;

@@ -17,7 +17,7 @@ constexpr Words kPickerButtons = {"TR", "EN", "ES", "FR"};  // the language scre
 pf::web::WebAccessDef PageAccess(Game& game) {
   pf::web::WebAccessDef def;
   def.language = [&game] {
-    const int dil = game.record().Get(kayit::kDil);
+    const int dil = game.player().language();
     return dil >= 1 && dil <= rules::kLanguageCount ? std::string(kTags[dil - 1]) : std::string();
   };
   // The language picker's buttons, each named in its own language.

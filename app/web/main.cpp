@@ -102,7 +102,7 @@ struct Page {
     const pf::SimAdClient* ads = game.ads();
     owed = ads && ads->stats().overlay == pf::SimAdClient::OverlayKind::Rewarded;
     if (owed) rewardsBefore = ads->stats().rewardsRaised;
-    game.engine().scenes().Load(0);
+    game.engine().scenes().Load(scene::kMainMenu);
     last = backend.Now();
     Frame();
   }
@@ -117,8 +117,7 @@ struct Page {
     if (!owed) return;
     const pf::SimAdClient::Stats s = game.ads()->stats();
     if (s.rewardsRaised > rewardsBefore) {
-      pf::Store& record = game.record();
-      record.Set(kayit::kAltin, kayit::AltinEkle(record.Get(kayit::kAltin), rules::kAdvertReward));
+      game.player().AddGold(rules::kAdvertReward);
       owed = false;
     } else if (s.overlay != pf::SimAdClient::OverlayKind::Rewarded) {
       owed = false;  // closed before its end: nothing was earned
@@ -161,9 +160,9 @@ EMSCRIPTEN_KEEPALIVE void popquiz_press(float x, float y) {
 // level or survival run, or an advert or leaderboard on screen.
 EMSCRIPTEN_KEEPALIVE int popquiz_busy() {
   if (!page) return 0;
-  const int scene = page->game.engine().scenes().Active();
+  const int active = page->game.engine().scenes().Active();
   const pf::OverlayHost* overlays = page->game.overlays();
-  return scene == 3 || scene == 4 || (overlays && overlays->openCount() > 0);
+  return active == scene::kLevelRun || active == scene::kSurvival || (overlays && overlays->openCount() > 0);
 }
 
 EMSCRIPTEN_KEEPALIVE const char* popquiz_command(const char* line) {

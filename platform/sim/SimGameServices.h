@@ -69,7 +69,6 @@ class SimGameServices : public GameServicesClient {
   // Every sign-in still waiting ends now; its completion runs next frame.
   void FinishSignIn(bool success);
   void WaitIdle() { worker_.WaitIdle(); }
-  bool debugLogging() const { return debug_; }
   Stats stats() const;
 
  private:

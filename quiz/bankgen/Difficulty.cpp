@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <sstream>
 
-#include "quiz/bankgen/Denetci.h"
+#include "quiz/bankgen/Checker.h"
 
-namespace banka {
+namespace bankgen {
 
 namespace {
 
@@ -81,4 +81,4 @@ void CheckDifficulty(const std::string& file, const std::string& text, std::vect
   }
 }
 
-}  // namespace banka
+}  // namespace bankgen

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "common/Surec.h"
+#include "common/Process.h"
+#include "rules/Rules.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -27,21 +28,21 @@ struct AppTest : ::testing::Test {
 
 TEST_F(AppTest, FirstLaunchLanguageAndARelaunchThatRemembers) {
   {
-    Surec p({"--data-dir", dir.string(), "--seed", "3"});
-    EXPECT_EQ(p.Sor("scene")["scene"], 5);
-    EXPECT_TRUE(p.Sor("click ES")["ok"]);
-    EXPECT_EQ(p.Sor("scene")["scene"], 0);
-    EXPECT_EQ(p.Sor("log")["lines"], json::parse("[\"3\"]"));
-    EXPECT_EQ(p.Sor("quit")["ok"], true);
-    EXPECT_EQ(p.Bekle(), 0);
+    Process p({"--data-dir", dir.string(), "--seed", "3"});
+    EXPECT_EQ(p.Ask("scene")["scene"], scene::kLanguages);
+    EXPECT_TRUE(p.Ask("click ES")["ok"]);
+    EXPECT_EQ(p.Ask("scene")["scene"], scene::kMainMenu);
+    EXPECT_EQ(p.Ask("log")["lines"], json::parse("[\"3\"]"));
+    EXPECT_EQ(p.Ask("quit")["ok"], true);
+    EXPECT_EQ(p.Wait(), 0);
   }
-  Surec p({"--data-dir", dir.string()});
-  EXPECT_EQ(p.Sor("scene")["scene"], 0);
-  json r = p.Sor("record")["record"];
+  Process p({"--data-dir", dir.string()});
+  EXPECT_EQ(p.Ask("scene")["scene"], scene::kMainMenu);
+  json r = p.Ask("record")["record"];
   EXPECT_EQ(r["dil"], 3);
   EXPECT_EQ(r["altin"], 100);
   bool jugar = false;
-  json tree = p.Sor("tree");
+  json tree = p.Ask("tree");
   for (auto& o : tree["objects"]) jugar |= o.value("label", std::string()) == "Jugar";
   if (!jugar) ADD_FAILURE() << tree.dump().substr(0, 3000);
   EXPECT_TRUE(jugar) << "the menu speaks Spanish";
@@ -49,25 +50,25 @@ TEST_F(AppTest, FirstLaunchLanguageAndARelaunchThatRemembers) {
 
 TEST_F(AppTest, AKilledProcessLosesNothingThatWasAcknowledged) {
   {
-    Surec p({"--data-dir", dir.string()});
-    p.Sor("click TR");
-    p.Sor("click OyunModu");
-    p.Sor("click Leveller");
-    ASSERT_TRUE(p.Sor("click Level1")["ok"]);
-    p.Oldur();
+    Process p({"--data-dir", dir.string()});
+    p.Ask("click TR");
+    p.Ask("click OyunModu");
+    p.Ask("click Leveller");
+    ASSERT_TRUE(p.Ask("click Level1")["ok"]);
+    p.Kill();
   }
-  Surec p({"--data-dir", dir.string()});
-  json r = p.Sor("record")["record"];
+  Process p({"--data-dir", dir.string()});
+  json r = p.Ask("record")["record"];
   EXPECT_EQ(r["dil"], 1);
   EXPECT_EQ(r["level"], 1);
   EXPECT_EQ(r["acikLeveller"], 1);
 }
 
 TEST_F(AppTest, TheGamesQuitEndsTheProcessAfterAnswering) {
-  Surec p({"--seed", "1"});
-  p.Sor("click EN");
-  EXPECT_TRUE(p.Sor("click Quit")["ok"]);
-  EXPECT_EQ(p.Bekle(), 0);
+  Process p({"--seed", "1"});
+  p.Ask("click EN");
+  EXPECT_TRUE(p.Ask("click Quit")["ok"]);
+  EXPECT_EQ(p.Wait(), 0);
 }
 
 // The first object the tree lists under that name, or null.
@@ -78,37 +79,37 @@ json Nesne(const json& tree, const std::string& name) {
 }
 
 TEST_F(AppTest, OneWholeLevelRunThroughTheDriver) {
-  Surec p({"--data-dir", dir.string(), "--seed", "5", "--ads", "ready"});
-  p.Sor("click EN");
-  p.Sor("click OyunModu");
-  p.Sor("click Leveller");
-  p.Sor("click Level1");
-  p.Sor("step 1");
+  Process p({"--data-dir", dir.string(), "--seed", "5", "--ads", "ready"});
+  p.Ask("click EN");
+  p.Ask("click OyunModu");
+  p.Ask("click Leveller");
+  p.Ask("click Level1");
+  p.Ask("step 1");
   int cevap = 0;
   for (int guard = 0; guard < 200 && cevap < 20; ++guard) {
-    json t = p.Sor("tree");
+    json t = p.Ask("tree");
     if (!Nesne(t, "AdClose").is_null()) {
-      p.Sor("click AdClose");
+      p.Ask("click AdClose");
     } else if (!Nesne(t, "Advert").is_null()) {
-      p.Sor("step 1");
+      p.Ask("step 1");
     } else if (!Nesne(t, "SonrakiSoru").is_null()) {
-      p.Sor("click SonrakiSoru");
+      p.Ask("click SonrakiSoru");
     } else {
-      ASSERT_TRUE(p.Sor(std::string("click ") + "ABCD"[cevap % 4])["ok"]);
+      ASSERT_TRUE(p.Ask(std::string("click ") + "ABCD"[cevap % 4])["ok"]);
       ++cevap;
-      p.Sor("step 0.5");
+      p.Ask("step 0.5");
     }
   }
   ASSERT_EQ(cevap, 20);
-  json t = p.Sor("tree");
+  json t = p.Ask("tree");
   ASSERT_FALSE(Nesne(t, "BittiPanel").is_null());
-  json r = p.Sor("record")["record"];
+  json r = p.Ask("record")["record"];
   std::string skor = "Score = (" + std::to_string(r.value("skor1", 0)) + "/20)";
   bool gorulen = false;
   for (auto& o : t["objects"]) gorulen |= o.value("label", std::string()) == skor;
   EXPECT_TRUE(gorulen) << skor;
   EXPECT_EQ(r["altin"], 100 + 2 * r.value("skor1", 0));
-  json s = p.Sor("services");
+  json s = p.Ask("services");
   ASSERT_EQ(s["reports"].size(), std::size_t(r.value("skor1", 0)));
   if (!s["reports"].empty()) {
     EXPECT_EQ(s["reports"].back()["score"], r["altin"]);
@@ -116,42 +117,42 @@ TEST_F(AppTest, OneWholeLevelRunThroughTheDriver) {
 }
 
 TEST_F(AppTest, ASurvivalRunAndBothJokersThroughTheDriver) {
-  Surec p({"--seed", "9", "--ads", "ready"});
-  p.Sor("click EN");
-  p.Sor("click OyunModu");
-  p.Sor("click Survival");
-  p.Sor("step 1");
+  Process p({"--seed", "9", "--ads", "ready"});
+  p.Ask("click EN");
+  p.Ask("click OyunModu");
+  p.Ask("click Survival");
+  p.Ask("step 1");
   json t;
   for (int guard = 0; guard < 400; ++guard) {
-    t = p.Sor("tree");
+    t = p.Ask("tree");
     if (!Nesne(t, "AdClose").is_null()) {
-      p.Sor("click AdClose");
+      p.Ask("click AdClose");
       continue;
     }
     if (!Nesne(t, "Advert").is_null()) {
-      p.Sor("step 1");
+      p.Ask("step 1");
       continue;
     }
     if (!Nesne(t, "YanlışPanel").is_null() || !Nesne(t, "BittiPanel").is_null()) break;
-    p.Sor("click B");
-    p.Sor("step 0.5");
+    p.Ask("click B");
+    p.Ask("step 0.5");
   }
   EXPECT_TRUE(!Nesne(t, "YanlışPanel").is_null() || !Nesne(t, "BittiPanel").is_null());
-  EXPECT_EQ(p.Sor("record")["record"]["altin"], 100) << "survival neither earns nor spends";
+  EXPECT_EQ(p.Ask("record")["record"]["altin"], 100) << "survival neither earns nor spends";
 
-  p.Sor("back");
-  EXPECT_EQ(p.Sor("scene")["scene"], 1);
-  p.Sor("click Leveller");
-  p.Sor("click Level1");
-  p.Sor("step 1");
-  ASSERT_TRUE(p.Sor("click CevapEle")["ok"]);
+  p.Ask("back");
+  EXPECT_EQ(p.Ask("scene")["scene"], scene::kGameMode);
+  p.Ask("click Leveller");
+  p.Ask("click Level1");
+  p.Ask("step 1");
+  ASSERT_TRUE(p.Ask("click CevapEle")["ok"]);
   int etkin = 0;
-  for (const char* h : {"A", "B", "C", "D"}) etkin += Nesne(p.Sor("tree"), h)["interactable"].get<bool>();
+  for (const char* h : {"A", "B", "C", "D"}) etkin += Nesne(p.Ask("tree"), h)["interactable"].get<bool>();
   EXPECT_EQ(etkin, 2);
-  EXPECT_EQ(p.Sor("record")["record"]["altin"], 75);
-  ASSERT_TRUE(p.Sor("click SoruGec")["ok"]);
-  EXPECT_EQ(p.Sor("record")["record"]["altin"], 27);
-  EXPECT_EQ(p.Sor("record")["record"]["skor1"], 1);
+  EXPECT_EQ(p.Ask("record")["record"]["altin"], 75);
+  ASSERT_TRUE(p.Ask("click SoruGec")["ok"]);
+  EXPECT_EQ(p.Ask("record")["record"]["altin"], 27);
+  EXPECT_EQ(p.Ask("record")["record"]["skor1"], 1);
 }
 
 // The middle of the named object as the tree has it, as "X Y".
@@ -167,51 +168,51 @@ std::string Middle(const json& tree, const std::string& name) {
 // A double tap is one gesture: its second touch never takes a control that
 // its first one brought up under the finger. A later touch does.
 TEST_F(AppTest, ADoubleTapNeverTakesWhatTheFirstTapBroughtUp) {
-  Surec p({"--seed", "4", "--ads", "never"});
-  p.Sor("click EN");
-  std::string play = Middle(p.Sor("tree"), "OyunModu");
-  p.Sor("tap " + play);
-  p.Sor("step 0.1");
-  p.Sor("tap " + play);
-  EXPECT_EQ(p.Sor("scene")["scene"], 1) << "Levels lies under Play: the mode screen stays";
-  p.Sor("step 0.35");
-  p.Sor("tap " + play);
-  EXPECT_EQ(p.Sor("scene")["scene"], 2) << "a tap after a moment takes it";
+  Process p({"--seed", "4", "--ads", "never"});
+  p.Ask("click EN");
+  std::string play = Middle(p.Ask("tree"), "OyunModu");
+  p.Ask("tap " + play);
+  p.Ask("step 0.1");
+  p.Ask("tap " + play);
+  EXPECT_EQ(p.Ask("scene")["scene"], scene::kGameMode) << "Levels lies under Play: the mode screen stays";
+  p.Ask("step 0.35");
+  p.Ask("tap " + play);
+  EXPECT_EQ(p.Ask("scene")["scene"], scene::kLevelSelect) << "a tap after a moment takes it";
 
-  p.Sor("click Level1");
-  p.Sor("tap " + Middle(p.Sor("tree"), "A"));
-  p.Sor("step 0.5");
-  std::string next = Middle(p.Sor("tree"), "SonrakiSoru");
-  p.Sor("tap " + next);
-  p.Sor("step 0.1");
-  p.Sor("tap " + next);
-  json b = Nesne(p.Sor("tree"), "B");
+  p.Ask("click Level1");
+  p.Ask("tap " + Middle(p.Ask("tree"), "A"));
+  p.Ask("step 0.5");
+  std::string next = Middle(p.Ask("tree"), "SonrakiSoru");
+  p.Ask("tap " + next);
+  p.Ask("step 0.1");
+  p.Ask("tap " + next);
+  json b = Nesne(p.Ask("tree"), "B");
   ASSERT_FALSE(b.is_null()) << "the question is back";
   EXPECT_EQ(b["sprite"], "butonBg") << "answer B lies under Next question and was not taken";
-  EXPECT_TRUE(Nesne(p.Sor("tree"), "Dogru").is_null());
-  p.Sor("step 0.35");
-  p.Sor("tap " + next);
-  EXPECT_TRUE(Nesne(p.Sor("tree"), "B")["sprite"].is_null()) << "a considered tap answers";
+  EXPECT_TRUE(Nesne(p.Ask("tree"), "Dogru").is_null());
+  p.Ask("step 0.35");
+  p.Ask("tap " + next);
+  EXPECT_TRUE(Nesne(p.Ask("tree"), "B")["sprite"].is_null()) << "a considered tap answers";
 }
 
 // Put away in the middle of a survival run (a call, another app), the game
 // keeps the run, its clock and its music where they were.
 TEST_F(AppTest, ASurvivalRunWaitsOutAPhoneCall) {
-  Surec p({"--seed", "6", "--ads", "never"});
-  p.Sor("click EN");
-  p.Sor("click OyunModu");
-  p.Sor("click Survival");
-  p.Sor("step 5");
-  std::string clock = Nesne(p.Sor("tree"), "Zaman")["label"];
-  EXPECT_TRUE(p.Sor("suspend")["ok"]);
-  p.Sor("step 120");
-  json t = p.Sor("tree");
+  Process p({"--seed", "6", "--ads", "never"});
+  p.Ask("click EN");
+  p.Ask("click OyunModu");
+  p.Ask("click Survival");
+  p.Ask("step 5");
+  std::string clock = Nesne(p.Ask("tree"), "Zaman")["label"];
+  EXPECT_TRUE(p.Ask("suspend")["ok"]);
+  p.Ask("step 120");
+  json t = p.Ask("tree");
   EXPECT_EQ(Nesne(t, "Zaman")["label"], clock);
   EXPECT_TRUE(Nesne(t, "BittiPanel").is_null()) << "the run is not over";
-  EXPECT_TRUE(p.Sor("resume")["ok"]);
-  p.Sor("step 1");
-  EXPECT_NE(Nesne(p.Sor("tree"), "Zaman")["label"], clock);
-  json audio = p.Sor("audio");
+  EXPECT_TRUE(p.Ask("resume")["ok"]);
+  p.Ask("step 1");
+  EXPECT_NE(Nesne(p.Ask("tree"), "Zaman")["label"], clock);
+  json audio = p.Ask("audio");
   bool music = false;
   for (auto& c : audio["playing"]) music |= c == "muzik";
   EXPECT_TRUE(music) << "the music goes on";

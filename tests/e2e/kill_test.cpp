@@ -11,8 +11,8 @@
 #include <random>
 #include <thread>
 
-#include "common/KayitDosyasi.h"
-#include "common/Surec.h"
+#include "common/Process.h"
+#include "common/RecordOnDisk.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -71,8 +71,8 @@ void Oldurmeler(const char* ad, int turlar, bool kilitli) {
     if (tur > 0) {
       ASSERT_EQ(Butunluk(dir / "record.db"), "ok") << "round " << tur;
     }
-    Surec p({"--data-dir", dir.string(), "--seed", std::to_string(tur), "--ads", "ready"});
-    json kayit = p.Sor("record")["record"];
+    Process p({"--data-dir", dir.string(), "--seed", std::to_string(tur), "--ads", "ready"});
+    json kayit = p.Ask("record")["record"];
     for (auto& [k, v] : onaylanan.items()) {
       if (!kayit.contains(k)) {
         ++kayip;
@@ -89,34 +89,34 @@ void Oldurmeler(const char* ad, int turlar, bool kilitli) {
         ADD_FAILURE() << "round " << tur << ": " << k << " was " << once << ", now " << simdi;
       }
     }
-    if (tur == 0) p.Sor("click EN");
-    std::unique_ptr<KilitTutan> kilit;
-    if (kilitli && r() % 2 == 0) kilit = std::make_unique<KilitTutan>(dir / "record.db");
+    if (tur == 0) p.Ask("click EN");
+    std::unique_ptr<LockHolder> kilit;
+    if (kilitli && r() % 2 == 0) kilit = std::make_unique<LockHolder>(dir / "record.db");
     int adim = 1 + int(r() % 25);
     for (int i = 0; i < adim; ++i) {
-      p.Sor(kKomutlar[r() % std::size(kKomutlar)]);
-      onaylanan = p.Sor("record")["record"];
+      p.Ask(kKomutlar[r() % std::size(kKomutlar)]);
+      onaylanan = p.Ask("record")["record"];
     }
     if (kilit) {
       EXPECT_TRUE(kilit->tutuyor()) << "round " << tur;
-      kilit->Birak();
-      p.Sor("step 0.05");
-      if (Diskteki(dir / "record.db") != onaylanan) {
+      kilit->Release();
+      p.Ask("step 0.05");
+      if (OnDisk(dir / "record.db") != onaylanan) {
         ++kayip;
-        ADD_FAILURE() << "round " << tur << ": after the lock, the disk has " << Diskteki(dir / "record.db").dump()
+        ADD_FAILURE() << "round " << tur << ": after the lock, the disk has " << OnDisk(dir / "record.db").dump()
                       << ", the game acknowledged " << onaylanan.dump();
       }
     }
     ortada = r() % 2 == 0;
     if (ortada) {
-      p.Gonder(kKomutlar[r() % std::size(kKomutlar)]);
+      p.Send(kKomutlar[r() % std::size(kKomutlar)]);
       std::this_thread::sleep_for(std::chrono::microseconds(r() % 3000));
     }
-    p.Oldur();
+    p.Kill();
   }
   EXPECT_EQ(kayip, 0) << "values lost";
-  Surec p({"--data-dir", dir.string()});
-  EXPECT_TRUE(p.Sor("click Menü")["ok"] || p.Sor("scene")["ok"]) << "play goes on after the last kill";
+  Process p({"--data-dir", dir.string()});
+  EXPECT_TRUE(p.Ask("click Menü")["ok"] || p.Ask("scene")["ok"]) << "play goes on after the last kill";
   fs::remove_all(dir);
 }
 

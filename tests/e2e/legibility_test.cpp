@@ -6,8 +6,8 @@
 #include <string>
 
 #include "common/Contrast.h"
-#include "common/OyunDuzenegi.h"
-#include "quiz/BankaSecimi.h"
+#include "common/GameRig.h"
+#include "quiz/BankChoice.h"
 #include "quiz/QuizRun.h"
 #include "quiz/Survival.h"
 #include "shell/Announcer.h"
@@ -18,28 +18,28 @@ namespace {
 const char* const kLanguages[] = {"", "tr", "en", "es", "fr"};
 
 // A player with two levels behind them and a little gold, in one language.
-struct Player : OyunDuzenegi {
+struct Player : GameRig {
   explicit Player(int dil) : dil(dil) {
     store->Set("acikLeveller", 3);
     store->Set("skor1", 14);
     store->Set("skor2", 10);
     store->Set("altin", 30);
-    DilSecilmisBaslat(dil);
-    servisler.GirisiBitir(true);
+    StartWithLanguage(dil);
+    services.FinishSignIn(true);
   }
   QuizRun& run() {
-    pf::Object* o = Bul("SoruKontrol");
-    if (!o) o = Bul("SurvivalKontrol");
+    pf::Object* o = Find("SoruKontrol");
+    if (!o) o = Find("SurvivalKontrol");
     return *o->Get<QuizRun>();
   }
-  std::string Right() { return std::string((*BankaSec(dil)->DogruCevaplar)[std::size_t(run().kacinciSoru)]); }
+  std::string Right() { return std::string((*BankFor(dil)->DogruCevaplar)[std::size_t(run().kacinciSoru)]); }
   // A wrong option still on offer (the fifty-fifty leaves one).
   std::string Wrong() {
-    for (pf::Button* b : run().cevapButonlari)
-      if (b->interactable && b->object().name() != Right()) return b->object().name();
+    for (const AnswerButton& a : run().cevapButonlari)
+      if (pf::Button* b = a.button; b->interactable && b->object().name() != Right()) return b->object().name();
     return Right();
   }
-  void Answer(const std::string& area, bool right) { Tikla(area + "/" + (right ? Right() : Wrong())); }
+  void Answer(const std::string& area, bool right) { Tap(area + "/" + (right ? Right() : Wrong())); }
   int dil;
 };
 
@@ -47,67 +47,67 @@ struct Player : OyunDuzenegi {
 // `look` sees each of them as drawn.
 void Walk(Player& p, const std::function<void(const std::string&)>& look) {
   look("main menu");
-  p.Tikla("OyunModu");
+  p.Tap("OyunModu");
   look("mode");
-  p.Tikla("Leveller");
+  p.Tap("Leveller");
   look("levels");
-  p.Tikla("Level5/Kilitli");
-  ASSERT_NE(p.Bul("Bildirim"), nullptr);
+  p.Tap("Level5/Kilitli");
+  ASSERT_NE(p.Find("Bildirim"), nullptr);
   look("levels, lock hint");
-  p.Adim(2.1);
-  p.Tikla("Level1");
+  p.Step(2.1);
+  p.Tap("Level1");
   look("level run");
   p.Answer("SoruSistem", true);
   look("right answer");
-  p.Adim(0.5);
+  p.Step(0.5);
   look("correct panel");
-  p.Tikla("SonrakiSoru");
+  p.Tap("SonrakiSoru");
   p.Answer("SoruSistem", false);
   look("wrong answer");
-  p.Adim(0.5);
+  p.Step(0.5);
   look("wrong panel");
-  p.Tikla("SonrakiSoru");
-  p.Tikla("SoruGec");
+  p.Tap("SonrakiSoru");
+  p.Tap("SoruGec");
   look("not enough gold");
-  p.Adim(2.1);
-  p.reklamlar.odulluler.back()->hazir = false;
-  p.Tikla("OdulluReklam");
-  ASSERT_NE(p.Bul("Bildirim"), nullptr);
+  p.Step(2.1);
+  p.ads.rewarded.back()->ready = false;
+  p.Tap("OdulluReklam");
+  ASSERT_NE(p.Find("Bildirim"), nullptr);
   look("no advert");
-  p.Adim(2.1);
-  p.Tikla("CevapEle");
+  p.Step(2.1);
+  p.Tap("CevapEle");
   look("fifty-fifty");
-  for (int i = 0; i < 40 && !p.Bul("BittiPanel"); ++i) {
+  for (int i = 0; i < 40 && !p.Find("BittiPanel"); ++i) {
     p.Answer("SoruSistem", false);
-    p.Adim(0.5);
-    if (pf::Object* s = p.Bul("SonrakiSoru")) p.Tikla(s->Path());
+    p.Step(0.5);
+    if (pf::Object* s = p.Find("SonrakiSoru")) p.Tap(s->Path());
   }
-  ASSERT_NE(p.Bul("BittiPanel"), nullptr);
+  ASSERT_NE(p.Find("BittiPanel"), nullptr);
   look("finish panel");
-  p.engine.scenes().Load(4);
-  p.Adim();
+  p.engine.scenes().Load(scene::kSurvival);
+  p.Step();
   look("survival");
   p.Answer("SoruPanel", true);
   look("survival, right answer");
-  p.Adim(0.5);
+  p.Step(0.5);
   p.Answer("SoruPanel", false);
-  p.Adim(0.5);
+  p.Step(0.5);
   look("survival, wrong panel");
-  p.engine.scenes().Load(4);
-  p.Adim();
+  p.engine.scenes().Load(scene::kSurvival);
+  p.Step();
   dynamic_cast<Survival&>(p.run()).zaman = 0.01f;
-  p.Adim(0.1);
-  ASSERT_NE(p.Bul("BittiPanel"), nullptr);
+  p.Step(0.1);
+  ASSERT_NE(p.Find("BittiPanel"), nullptr);
   look("survival, out of time");
-  p.engine.scenes().Load(6);
-  p.Adim();
+  p.engine.scenes().Load(scene::kMarket);
+  p.Step();
   look("market");
-  p.reklamlar.odulluler.back()->hazir = false;
-  p.Tikla("Reklam");
-  ASSERT_NE(p.Bul("Bildirim"), nullptr);
+  p.ads.rewarded.back()->ready = false;
+  p.Tap("Reklam");
+  ASSERT_NE(p.Find("Bildirim"), nullptr);
   look("market, no advert");
-  p.engine.scenes().Load(5);
-  p.Adim();
+  p.engine.scenes().Load(scene::kLanguages);
+  p.Step();
   look("languages");
 }
 
@@ -168,7 +168,7 @@ TEST(Legibility, TheFirstLaunchAndTheOnlineScreensReadToo) {
   GameDef def;
   def.seeded = true;
   def.ads.mode = pf::SimAdsDef::Mode::Ready;
-  def.assets = &OyunDuzenegi::OrtakVarliklar();
+  def.assets = &GameRig::SharedAssets();
   Game game(std::move(def));
   game.Start();
   game.driver().Settle();

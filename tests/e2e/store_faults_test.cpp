@@ -11,8 +11,9 @@
 #include <functional>
 #include <thread>
 
-#include "common/KayitDosyasi.h"
-#include "common/Surec.h"
+#include "common/Process.h"
+#include "common/RecordOnDisk.h"
+#include "rules/Rules.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -42,20 +43,20 @@ struct StoreFaults : ::testing::Test {
   // A player who picked English and played one question.
   void Oynanmis() { Oynanmis(dir / "data"); }
   void Oynanmis(const fs::path& veri) {
-    Surec p({"--data-dir", veri.string(), "--seed", "4"});
-    p.Sor("click EN");
-    p.Sor("click Market");
-    p.Sor("quit");
-    p.Bekle();
+    Process p({"--data-dir", veri.string(), "--seed", "4"});
+    p.Ask("click EN");
+    p.Ask("click Market");
+    p.Ask("quit");
+    p.Wait();
   }
   // The game goes on: a language pick, a screen change and a record.
-  void Oynanabilir(Surec& p) {
-    if (p.Sor("scene")["scene"] == 0) p.Sor("click Diller");
-    EXPECT_TRUE(p.Sor("click FR")["ok"]);
-    EXPECT_EQ(p.Sor("scene")["scene"], 0);
-    EXPECT_EQ(p.Sor("record")["record"]["dil"], 4);
-    EXPECT_TRUE(p.Sor("click OyunModu")["ok"]);
-    EXPECT_EQ(p.Sor("scene")["scene"], 1);
+  void Oynanabilir(Process& p) {
+    if (p.Ask("scene")["scene"] == 0) p.Ask("click Diller");
+    EXPECT_TRUE(p.Ask("click FR")["ok"]);
+    EXPECT_EQ(p.Ask("scene")["scene"], scene::kMainMenu);
+    EXPECT_EQ(p.Ask("record")["record"]["dil"], 4);
+    EXPECT_TRUE(p.Ask("click OyunModu")["ok"]);
+    EXPECT_EQ(p.Ask("scene")["scene"], scene::kGameMode);
   }
   fs::path dir, err;
 };
@@ -73,11 +74,11 @@ TEST_F(StoreFaults, GarbageOrATruncatedRecordIsMovedAsideAndAFreshOneStarted) {
     }
     std::string kotu = Oku(dir / "data/record.db");
     {
-      Surec p({"--data-dir", (dir / "data").string(), "--seed", "1"}, {}, err.string());
-      p.Sor("click FR");
-      EXPECT_EQ(p.Sor("record")["record"]["dil"], 4);
-      p.Sor("quit");
-      p.Bekle();
+      Process p({"--data-dir", (dir / "data").string(), "--seed", "1"}, {}, err.string());
+      p.Ask("click FR");
+      EXPECT_EQ(p.Ask("record")["record"]["dil"], 4);
+      p.Ask("quit");
+      p.Wait();
     }
     auto satirlar = Satirlar(err);
     ASSERT_EQ(satirlar.size(), 1u) << kesik;
@@ -90,8 +91,8 @@ TEST_F(StoreFaults, GarbageOrATruncatedRecordIsMovedAsideAndAFreshOneStarted) {
         EXPECT_EQ(Oku(e.path()), kotu) << "the bad file is kept as it was";
       }
     EXPECT_EQ(kenarda, 1);
-    Surec p({"--data-dir", (dir / "data").string()});
-    EXPECT_EQ(p.Sor("record")["record"]["dil"], 4) << "the fresh record keeps the new progress";
+    Process p({"--data-dir", (dir / "data").string()});
+    EXPECT_EQ(p.Ask("record")["record"]["dil"], 4) << "the fresh record keeps the new progress";
   }
 }
 
@@ -117,11 +118,11 @@ TEST_F(StoreFaults, AReadOnlyDataDirectoryKeepsTheProgressReadableAndTheFileUnto
     chmod(veri.c_str(), 0500);
     std::string once = Oku(veri / "record.db");
     {
-      Surec p({"--data-dir", "/" + veri.string()}, onek, err.string());
-      EXPECT_EQ(p.Sor("record")["record"]["dil"], 2) << "what was saved before is still there";
+      Process p({"--data-dir", "/" + veri.string()}, onek, err.string());
+      EXPECT_EQ(p.Ask("record")["record"]["dil"], 2) << "what was saved before is still there";
       Oynanabilir(p);
-      p.Sor("quit");
-      p.Bekle();
+      p.Ask("quit");
+      p.Wait();
     }
     auto satirlar = Satirlar(err);
     ASSERT_GE(satirlar.size(), 1u);
@@ -133,10 +134,10 @@ TEST_F(StoreFaults, AReadOnlyDataDirectoryKeepsTheProgressReadableAndTheFileUnto
 }
 
 TEST_F(StoreFaults, ADirectoryThatCannotExistIsReportedAndTheGameGoesOn) {
-  Surec p({"--data-dir", "/proc/self/popquiz-cannot-exist"}, {}, err.string());
+  Process p({"--data-dir", "/proc/self/popquiz-cannot-exist"}, {}, err.string());
   Oynanabilir(p);
-  p.Sor("quit");
-  p.Bekle();
+  p.Ask("quit");
+  p.Wait();
   auto satirlar = Satirlar(err);
   ASSERT_EQ(satirlar.size(), 1u);
   EXPECT_NE(satirlar[0].find("--data-dir"), std::string::npos);
@@ -150,23 +151,23 @@ TEST_F(StoreFaults, AFullDiskIsReportedOnceAndTheSessionStaysConsistent) {
     fs::create_directories(dir / "data");
     Oynanmis();
     auto limit = acilista ? fs::file_size(dir / "data/record.db") : 48 * 1024;
-    Surec p({"--data-dir", (dir / "data").string(), "--seed", "2", "--ads", "never"},
-            {"prlimit", "--fsize=" + std::to_string(limit)}, err.string());
-    EXPECT_EQ(p.Sor("record")["record"]["dil"], 2) << "the saved progress is there";
+    Process p({"--data-dir", (dir / "data").string(), "--seed", "2", "--ads", "never"},
+              {"prlimit", "--fsize=" + std::to_string(limit)}, err.string());
+    EXPECT_EQ(p.Ask("record")["record"]["dil"], 2) << "the saved progress is there";
     Oynanabilir(p);
-    p.Sor("click Leveller");
-    p.Sor("click Level1");
+    p.Ask("click Leveller");
+    p.Ask("click Level1");
     for (int i = 0; i < 12; ++i) {
-      p.Sor("click A");
-      p.Sor("step 0.6");
-      p.Sor("click SonrakiSoru");
+      p.Ask("click A");
+      p.Ask("step 0.6");
+      p.Ask("click SonrakiSoru");
     }
-    json r = p.Sor("record")["record"];
+    json r = p.Ask("record")["record"];
     EXPECT_EQ(r["dil"], 4);
     EXPECT_EQ(r["level"], 1);
     EXPECT_EQ(r["altin"], 100 + 2 * r.value("skor1", 0)) << "the session adds up";
-    p.Sor("quit");
-    p.Bekle();
+    p.Ask("quit");
+    p.Wait();
     // One line for the record, at most one for the leaderboard's table, and
     // one at exit that names the values still unsaved.
     auto satirlar = Satirlar(err);
@@ -217,18 +218,18 @@ const char* kFotograflar =
 // Another program holds a write on the record while the player changes the
 // language; the game is then told to end by `sinyal`, and lets go of
 // nothing it acknowledged once the lock is gone, within its last wait.
-json SinyalleBiter(Surec& p, const fs::path& veri, int sinyal) {
-  KilitTutan kilit(veri / "record.db");
+json SinyalleBiter(Process& p, const fs::path& veri, int sinyal) {
+  LockHolder kilit(veri / "record.db");
   EXPECT_TRUE(kilit.tutuyor());
-  p.Sor("click Diller");
-  p.Sor("click FR");
-  json r = p.Sor("record")["record"];
+  p.Ask("click Diller");
+  p.Ask("click FR");
+  json r = p.Ask("record")["record"];
   EXPECT_EQ(r["dil"], 4);
-  EXPECT_NE(Diskteki(veri / "record.db"), r) << "the lock keeps the language back";
-  p.Sinyal(sinyal);
+  EXPECT_NE(OnDisk(veri / "record.db"), r) << "the lock keeps the language back";
+  p.Signal(sinyal);
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  kilit.Birak();
-  int durum = p.Bekle();
+  kilit.Release();
+  int durum = p.Wait();
   EXPECT_TRUE(WIFEXITED(durum) && WEXITSTATUS(durum) == 0) << "status " << durum;
   return r;
 }
@@ -247,11 +248,11 @@ struct Durum {
   Sonuc sonuc;
   std::string altDizin = "data";
   std::vector<std::string> onek = {};
-  std::function<void(Surec&, const fs::path& veri)> oyna = nullptr;  // else a language pick and a screen change
+  std::function<void(Process&, const fs::path& veri)> oyna = nullptr;  // else a language pick and a screen change
   std::function<void(const fs::path& veri)> sonra = nullptr;
   // Ends the session its own way and gives the record the game last
   // acknowledged; else a `record` and a quit.
-  std::function<json(Surec&, const fs::path& veri)> bitir = nullptr;
+  std::function<json(Process&, const fs::path& veri)> bitir = nullptr;
   // false: no --data-dir, and the game finds its place itself, as only the
   // window does (here on SDL's offscreen driver).
   bool veriSecenegi = true;
@@ -289,8 +290,8 @@ void KimseninYap(const fs::path& p) {
 // A second copy of the game on `veri` must say that the first one holds it,
 // and leave.
 void IkinciReddedilir(const fs::path& veri, const fs::path& hata, const std::vector<std::string>& onek = {}) {
-  Surec ikinci({"--data-dir", veri.string()}, onek, hata.string());
-  int durum = ikinci.Bekle();
+  Process ikinci({"--data-dir", veri.string()}, onek, hata.string());
+  int durum = ikinci.Wait();
   EXPECT_TRUE(WIFEXITED(durum) && WEXITSTATUS(durum) == 1) << "status " << durum;
   EXPECT_NE(Oku(hata).find("already running"), std::string::npos) << Oku(hata);
 }
@@ -299,10 +300,10 @@ TEST_F(StoreFaults, HostileOrDamagedRecordsAreKeptAsTheyWereAndNeverStopTheGame)
   const fs::path d = dir;
   // A played session cut short, so that its progress is still in the -wal.
   auto olduruldu = [](const fs::path& veri) {
-    Surec p({"--data-dir", veri.string(), "--seed", "4"});
-    p.Sor("click EN");
-    p.Sor("click Market");
-    p.Oldur();
+    Process p({"--data-dir", veri.string(), "--seed", "4"});
+    p.Ask("click EN");
+    p.Ask("click Market");
+    p.Kill();
     ASSERT_GT(fs::file_size(veri / "record.db-wal"), 0u);
   };
   // A database made by another program with `sql`.
@@ -325,10 +326,10 @@ TEST_F(StoreFaults, HostileOrDamagedRecordsAreKeptAsTheyWereAndNeverStopTheGame)
   // The progress is there from the start; once `ac` has let go of what kept
   // the record from being written, the session's values reach it.
   auto sonraYazilir = [this](const char* anahtar, int deger, std::function<void(const fs::path&)> ac) {
-    return [this, anahtar, deger, ac](Surec& p, const fs::path& veri) {
-      EXPECT_EQ(p.Sor("record")["record"][anahtar], deger) << "the progress is there";
+    return [this, anahtar, deger, ac](Process& p, const fs::path& veri) {
+      EXPECT_EQ(p.Ask("record")["record"][anahtar], deger) << "the progress is there";
       ac(veri);
-      p.Sor("step 2");
+      p.Ask("step 2");
       Oynanabilir(p);
     };
   };
@@ -340,12 +341,12 @@ TEST_F(StoreFaults, HostileOrDamagedRecordsAreKeptAsTheyWereAndNeverStopTheGame)
                  Sonuc::Kalici,
                  "data",
                  {},
-                 [](Surec&, const fs::path&) {},
+                 [](Process&, const fs::path&) {},
                  nullptr,
-                 [sinyal](Surec& p, const fs::path& veri) { return SinyalleBiter(p, veri, sinyal); }};
+                 [sinyal](Process& p, const fs::path& veri) { return SinyalleBiter(p, veri, sinyal); }};
   };
   // A lock another program holds from before the game starts.
-  auto kilit = std::make_shared<std::unique_ptr<KilitTutan>>();
+  auto kilit = std::make_shared<std::unique_ptr<LockHolder>>();
   std::vector<Durum> durumlar = {
       {"garbage beside earlier bad files of the same seconds",
        [simdi](const fs::path& veri) {
@@ -383,7 +384,7 @@ TEST_F(StoreFaults, HostileOrDamagedRecordsAreKeptAsTheyWereAndNeverStopTheGame)
        "data",
        {},
        nullptr,
-       [d](const fs::path&) { EXPECT_EQ(Diskteki(d / "record.db"), json::parse(R"({"dil":2})")); }},
+       [d](const fs::path&) { EXPECT_EQ(OnDisk(d / "record.db"), json::parse(R"({"dil":2})")); }},
       {"a directory",
        [](const fs::path& veri) { fs::create_directory(veri / "record.db"); },
        {"a directory"},
@@ -428,7 +429,7 @@ TEST_F(StoreFaults, HostileOrDamagedRecordsAreKeptAsTheyWereAndNeverStopTheGame)
        "data",
        {},
        nullptr,
-       [](const fs::path& veri) { EXPECT_EQ(Diskteki(veri / "record.db")["altin"], 5000); }},
+       [](const fs::path& veri) { EXPECT_EQ(OnDisk(veri / "record.db")["altin"], 5000); }},
       {"a language beyond 32 bits, beside gold",
        kayit("('dil', 2147483648), ('altin', 5000)"),
        {"dil = 2147483648"},
@@ -436,7 +437,7 @@ TEST_F(StoreFaults, HostileOrDamagedRecordsAreKeptAsTheyWereAndNeverStopTheGame)
        "data",
        {},
        nullptr,
-       [](const fs::path& veri) { EXPECT_EQ(Diskteki(veri / "record.db")["altin"], 5000); }},
+       [](const fs::path& veri) { EXPECT_EQ(OnDisk(veri / "record.db")["altin"], 5000); }},
       {"gold and a score beyond 32 bits",
        kayit("('dil', 2), ('altin', 9223372036854775807), ('skor1', 4294967396), ('level', 1), "
              "('acikLeveller', 1)"),
@@ -444,18 +445,18 @@ TEST_F(StoreFaults, HostileOrDamagedRecordsAreKeptAsTheyWereAndNeverStopTheGame)
        Sonuc::Kalici,
        "data",
        {},
-       [](Surec& p, const fs::path&) {
-         p.Sor("click OyunModu");
-         p.Sor("click Leveller");
-         p.Sor("click Level1");
+       [](Process& p, const fs::path&) {
+         p.Ask("click OyunModu");
+         p.Ask("click Leveller");
+         p.Ask("click Level1");
          // The first right answer writes the gold.
          for (int i = 0; i < 20; ++i) {
-           p.Sor("click A");
-           p.Sor("step 0.6");
-           if (p.Sor("record")["record"]["altin"] != 9223372036854775807LL) break;
-           p.Sor("click SonrakiSoru");
+           p.Ask("click A");
+           p.Ask("step 0.6");
+           if (p.Ask("record")["record"]["altin"] != 9223372036854775807LL) break;
+           p.Ask("click SonrakiSoru");
          }
-         json r = p.Sor("record")["record"];
+         json r = p.Ask("record")["record"];
          EXPECT_EQ(r["skor1"], 1) << "a right answer came";
          EXPECT_EQ(r["altin"], 2147483647) << "gold stops at the top";
        }},
@@ -465,7 +466,7 @@ TEST_F(StoreFaults, HostileOrDamagedRecordsAreKeptAsTheyWereAndNeverStopTheGame)
        Sonuc::Kalici,
        "data/ic/ice",
        {"sh", "-c", "umask 000; exec \"$0\" \"$@\""},
-       [this, d](Surec& p, const fs::path& veri) {
+       [this, d](Process& p, const fs::path& veri) {
          Oynanabilir(p);
          for (auto k : {d / "data", d / "data/ic", veri}) EXPECT_EQ(Izin(k), 0700u) << k;
          for (auto k : {"record.db", "record.db-wal", "record.db-shm"}) EXPECT_EQ(Izin(veri / k), 0600u) << k;
@@ -479,8 +480,8 @@ TEST_F(StoreFaults, HostileOrDamagedRecordsAreKeptAsTheyWereAndNeverStopTheGame)
        Sonuc::Kalici,
        "data",
        {},
-       [this](Surec& p, const fs::path& veri) {
-         EXPECT_EQ(p.Sor("record")["record"]["dil"], 2) << "the progress in the -wal is there";
+       [this](Process& p, const fs::path& veri) {
+         EXPECT_EQ(p.Ask("record")["record"]["dil"], 2) << "the progress in the -wal is there";
          for (auto k : {"record.db", "record.db-wal", "record.db-shm"}) EXPECT_EQ(Izin(veri / k), 0600u) << k;
          Oynanabilir(p);
        }},
@@ -492,16 +493,16 @@ TEST_F(StoreFaults, HostileOrDamagedRecordsAreKeptAsTheyWereAndNeverStopTheGame)
        Sonuc::Kalici,
        "data",
        {},
-       [this](Surec& p, const fs::path&) {
-         json r = p.Sor("record")["record"];
+       [this](Process& p, const fs::path&) {
+         json r = p.Ask("record")["record"];
          EXPECT_EQ(r["altin"], 50);
          EXPECT_EQ(r["dil"], 2);
          Oynanabilir(p);
        },
        [](const fs::path& veri) {
-         EXPECT_EQ(Tek(veri / "record.db",
-                       "SELECT count(*) FROM record WHERE typeof(key) <> 'text' OR instr(key, "
-                       "char(0)) > 0"),
+         EXPECT_EQ(Scalar(veri / "record.db",
+                          "SELECT count(*) FROM record WHERE typeof(key) <> 'text' OR instr(key, "
+                          "char(0)) > 0"),
                    3)
              << "the odd rows are left as they were";
        }},
@@ -518,15 +519,15 @@ TEST_F(StoreFaults, HostileOrDamagedRecordsAreKeptAsTheyWereAndNeverStopTheGame)
        Sonuc::Kalici,
        "data",
        {},
-       [this](Surec& p, const fs::path& veri) {
+       [this](Process& p, const fs::path& veri) {
          Oynanabilir(p);
          fs::remove(veri / "record.db");
-         p.Sor("step 0.05");
-         EXPECT_EQ(Diskteki(veri / "record.db"), p.Sor("record")["record"]) << "written anew at once";
-         p.Sor("back");
-         p.Sor("step 0.1");
-         p.Sor("click Diller");
-         EXPECT_TRUE(p.Sor("click ES")["ok"]);
+         p.Ask("step 0.05");
+         EXPECT_EQ(OnDisk(veri / "record.db"), p.Ask("record")["record"]) << "written anew at once";
+         p.Ask("back");
+         p.Ask("step 0.1");
+         p.Ask("click Diller");
+         EXPECT_TRUE(p.Ask("click ES")["ok"]);
        }},
       {"the data directory removed and made again while the game plays",
        kayit("('dil', 2), ('altin', 300)"),
@@ -534,13 +535,13 @@ TEST_F(StoreFaults, HostileOrDamagedRecordsAreKeptAsTheyWereAndNeverStopTheGame)
        Sonuc::Kalici,
        "data",
        {},
-       [this, d](Surec& p, const fs::path& veri) {
+       [this, d](Process& p, const fs::path& veri) {
          Oynanabilir(p);
          fs::remove_all(veri);
          fs::create_directories(veri);
          IkinciReddedilir(veri, d / "ikinci.txt");
-         p.Sor("step 0.05");
-         EXPECT_EQ(Diskteki(veri / "record.db"), p.Sor("record")["record"]) << "written anew at once";
+         p.Ask("step 0.05");
+         EXPECT_EQ(OnDisk(veri / "record.db"), p.Ask("record")["record"]) << "written anew at once";
        }},
       {"the data directory renamed while the game plays",
        kayit("('dil', 2), ('altin', 300)"),
@@ -548,14 +549,14 @@ TEST_F(StoreFaults, HostileOrDamagedRecordsAreKeptAsTheyWereAndNeverStopTheGame)
        Sonuc::Kalici,
        "data",
        {},
-       [this, d](Surec& p, const fs::path& veri) {
+       [this, d](Process& p, const fs::path& veri) {
          Oynanabilir(p);
          fs::rename(veri, d / "eski");
          IkinciReddedilir(veri, d / "ikinci.txt");
-         p.Sor("step 0.05");
-         EXPECT_EQ(Diskteki(veri / "record.db"), p.Sor("record")["record"]) << "written anew at once";
+         p.Ask("step 0.05");
+         EXPECT_EQ(OnDisk(veri / "record.db"), p.Ask("record")["record"]) << "written anew at once";
        },
-       [d](const fs::path&) { EXPECT_EQ(Diskteki(d / "eski/record.db")["dil"], 4) << "the moved copy is whole"; }},
+       [d](const fs::path&) { EXPECT_EQ(OnDisk(d / "eski/record.db")["dil"], 4) << "the moved copy is whole"; }},
       {"one record hard-linked into two data directories",
        [d, kayit](const fs::path& veri) {
          kayit("('dil', 2)")(veri);
@@ -566,8 +567,8 @@ TEST_F(StoreFaults, HostileOrDamagedRecordsAreKeptAsTheyWereAndNeverStopTheGame)
        Sonuc::Kalici,
        "data",
        {},
-       [this, d](Surec& p, const fs::path&) {
-         p.Sor("scene");  // the first copy is up and holds the record
+       [this, d](Process& p, const fs::path&) {
+         p.Ask("scene");  // the first copy is up and holds the record
          IkinciReddedilir(d / "ikiz", d / "ikinci.txt");
          Oynanabilir(p);
        }},
@@ -575,27 +576,27 @@ TEST_F(StoreFaults, HostileOrDamagedRecordsAreKeptAsTheyWereAndNeverStopTheGame)
        [kayit, kilit](const fs::path& veri) {
          kayit("('dil', 2), ('altin', 300)")(veri);
          // Just before the game starts: reading the file here would let go of it.
-         *kilit = std::make_unique<KilitTutan>(veri / "record.db", false, true);
+         *kilit = std::make_unique<LockHolder>(veri / "record.db", false, true);
        },
        {"locked", "takes writes again"},
        Sonuc::Kalici,
        "data",
        {},
-       sonraYazilir("altin", 300, [kilit](const fs::path&) { (*kilit)->Birak(); })},
+       sonraYazilir("altin", 300, [kilit](const fs::path&) { (*kilit)->Release(); })},
       {"a record held in exclusive locking mode at start",
        [this, kilit](const fs::path& veri) {
          Oynanmis(veri);
-         *kilit = std::make_unique<KilitTutan>(veri / "record.db", true, true);
+         *kilit = std::make_unique<LockHolder>(veri / "record.db", true, true);
        },
        {"locked", "takes writes again"},
        Sonuc::Kalici,
        "data",
        {},
-       sonraYazilir("dil", 2, [kilit](const fs::path&) { (*kilit)->Birak(); })},
+       sonraYazilir("dil", 2, [kilit](const fs::path&) { (*kilit)->Release(); })},
       {"a record that cannot even be read at start, for a second and a half",
        [olduruldu, kilit](const fs::path& veri) {
          olduruldu(veri);
-         *kilit = std::make_unique<KilitTutan>(veri / "record.db", true, true, 1500);
+         *kilit = std::make_unique<LockHolder>(veri / "record.db", true, true, 1500);
        },
        {"waiting for"},
        Sonuc::Kalici,
@@ -605,23 +606,23 @@ TEST_F(StoreFaults, HostileOrDamagedRecordsAreKeptAsTheyWereAndNeverStopTheGame)
       {"a record that cannot be read for longer than the game waits at start",
        [olduruldu, kilit](const fs::path& veri) {
          olduruldu(veri);
-         *kilit = std::make_unique<KilitTutan>(veri / "record.db", true, true, 6500);
+         *kilit = std::make_unique<LockHolder>(veri / "record.db", true, true, 6500);
        },
        {"waiting for", "cannot read the record", "can be read now"},
        Sonuc::Kalici,
        "data",
        {},
-       [this](Surec& p, const fs::path&) {
-         EXPECT_EQ(p.Sor("record")["record"].count("dil"), 0u) << "started without the record";
-         EXPECT_EQ(p.Sor("scene")["scene"], 5) << "as a first launch would";
+       [this](Process& p, const fs::path&) {
+         EXPECT_EQ(p.Ask("record")["record"].count("dil"), 0u) << "started without the record";
+         EXPECT_EQ(p.Ask("scene")["scene"], scene::kLanguages) << "as a first launch would";
          // Once the lock is gone, the game goes on from the record.
          const auto sinir = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-         while (p.Sor("record")["record"].value("dil", 0) != 2 && std::chrono::steady_clock::now() < sinir) {
+         while (p.Ask("record")["record"].value("dil", 0) != 2 && std::chrono::steady_clock::now() < sinir) {
            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-           p.Sor("step 0.05");
+           p.Ask("step 0.05");
          }
-         EXPECT_EQ(p.Sor("record")["record"]["dil"], 2) << "the record's own progress";
-         EXPECT_EQ(p.Sor("scene")["scene"], 0) << "from the first screen";
+         EXPECT_EQ(p.Ask("record")["record"]["dil"], 2) << "the record's own progress";
+         EXPECT_EQ(p.Ask("scene")["scene"], scene::kMainMenu) << "from the first screen";
          Oynanabilir(p);
        }},
       {"a read-only record made writable during play",
@@ -665,21 +666,21 @@ TEST_F(StoreFaults, HostileOrDamagedRecordsAreKeptAsTheyWereAndNeverStopTheGame)
        {},
        nullptr,
        [](const fs::path& veri) {
-         EXPECT_EQ(Tek(veri / "record.db", "SELECT count(*) FROM scores WHERE board LIKE 'board%'"), 50000);
-         EXPECT_EQ(Tek(veri / "record.db", "SELECT count(*) FROM scores WHERE board = 'big'"), 101)
+         EXPECT_EQ(Scalar(veri / "record.db", "SELECT count(*) FROM scores WHERE board LIKE 'board%'"), 50000);
+         EXPECT_EQ(Scalar(veri / "record.db", "SELECT count(*) FROM scores WHERE board = 'big'"), 101)
              << "an over-full board keeps its best and its newest";
        }},
       {"another program's database moved over the record, a frame, then a kill",
        [this, d](const fs::path& veri) {
-         Surec p({"--data-dir", veri.string(), "--seed", "4"}, {}, (d / "ilk.txt").string());
-         p.Sor("click EN");
-         p.Sor("click Market");
+         Process p({"--data-dir", veri.string(), "--seed", "4"}, {}, (d / "ilk.txt").string());
+         p.Ask("click EN");
+         p.Ask("click Market");
          ASSERT_EQ(Sql(d / "baska.db", kFotograflar), "");
          const std::string yabanci = Oku(d / "baska.db");
          fs::rename(d / "baska.db", veri / "record.db");
-         p.Sor("step 0.05");
-         EXPECT_EQ(Diskteki(veri / "record.db")["dil"], 2) << "written anew at once";
-         p.Oldur();
+         p.Ask("step 0.05");
+         EXPECT_EQ(OnDisk(veri / "record.db")["dil"], 2) << "written anew at once";
+         p.Kill();
          EXPECT_NE(Oku(d / "ilk.txt").find("replaced"), std::string::npos) << Oku(d / "ilk.txt");
          auto kotu = KotuDosyalar(veri);
          ASSERT_EQ(kotu.size(), 1u);
@@ -691,30 +692,30 @@ TEST_F(StoreFaults, HostileOrDamagedRecordsAreKeptAsTheyWereAndNeverStopTheGame)
        Sonuc::Kalici,
        "data",
        {},
-       [this](Surec& p, const fs::path&) {
-         EXPECT_EQ(p.Sor("record")["record"]["dil"], 2) << "the progress is there";
+       [this](Process& p, const fs::path&) {
+         EXPECT_EQ(p.Ask("record")["record"]["dil"], 2) << "the progress is there";
          Oynanabilir(p);
        }},
       {"another program's database moved over the record, then a kill at once",
        [d](const fs::path& veri) {
-         Surec p({"--data-dir", veri.string(), "--seed", "4"});
-         p.Sor("click EN");
-         p.Sor("click Market");
+         Process p({"--data-dir", veri.string(), "--seed", "4"});
+         p.Ask("click EN");
+         p.Ask("click Market");
          ASSERT_EQ(Sql(d / "baska.db", kFotograflar), "");
          fs::rename(d / "baska.db", veri / "record.db");
-         p.Oldur();
+         p.Kill();
          ASSERT_GT(fs::file_size(veri / "record.db-wal"), 0u);
        },
        {"it holds table photos"},
        Sonuc::Kenarda},
       {"another program's database in WAL mode, all of it in its -wal",
-       [](const fs::path& veri) { ASSERT_EQ(SqlWalda(veri / "record.db", kFotograflar), ""); },
+       [](const fs::path& veri) { ASSERT_EQ(SqlInWal(veri / "record.db", kFotograflar), ""); },
        {"it holds table photos"},
        Sonuc::Kenarda},
       {"another program's database in WAL mode, part of it in its -wal",
        [](const fs::path& veri) {
          ASSERT_EQ(Sql(veri / "record.db", kFotograflar), "");
-         ASSERT_EQ(SqlWalda(veri / "record.db", "INSERT INTO photos(data) VALUES(randomblob(5000))"), "");
+         ASSERT_EQ(SqlInWal(veri / "record.db", "INSERT INTO photos(data) VALUES(randomblob(5000))"), "");
        },
        {"it holds table photos"},
        Sonuc::Kenarda},
@@ -728,8 +729,8 @@ TEST_F(StoreFaults, HostileOrDamagedRecordsAreKeptAsTheyWereAndNeverStopTheGame)
        Sonuc::Kalici,
        "data",
        Kimse(),
-       [this, d](Surec& p, const fs::path& veri) {
-         p.Sor("scene");  // the first copy is up and holds the record
+       [this, d](Process& p, const fs::path& veri) {
+         p.Ask("scene");  // the first copy is up and holds the record
          IkinciReddedilir(veri, d / "ikinci.txt", Kimse());
          Oynanabilir(p);
        }},
@@ -788,14 +789,14 @@ TEST_F(StoreFaults, HostileOrDamagedRecordsAreKeptAsTheyWereAndNeverStopTheGame)
     auto bak = [&](const char* k) { return fs::is_regular_file(veri / k) ? Oku(veri / k) : std::string("-"); };
     const std::string once = bak("record.db"), onceWal = bak("record.db-wal");
     if (*kilit) {
-      (*kilit)->Tut();
+      (*kilit)->Take();
       ASSERT_TRUE((*kilit)->tutuyor());
     }
     json sonKayit;
     {
       std::vector<std::string> args = {"--seed", "6"};
       if (c.veriSecenegi) args.insert(args.end(), {"--data-dir", veri.string()});
-      Surec p(args, c.onek, err.string(), c.veriSecenegi);
+      Process p(args, c.onek, err.string(), c.veriSecenegi);
       if (c.oyna) {
         c.oyna(p, veri);
       } else {
@@ -804,9 +805,9 @@ TEST_F(StoreFaults, HostileOrDamagedRecordsAreKeptAsTheyWereAndNeverStopTheGame)
       if (c.bitir) {
         sonKayit = c.bitir(p, veri);
       } else {
-        sonKayit = p.Sor("record")["record"];
-        p.Sor("quit");
-        EXPECT_EQ(p.Bekle(), 0);
+        sonKayit = p.Ask("record")["record"];
+        p.Ask("quit");
+        EXPECT_EQ(p.Wait(), 0);
       }
     }
     kilit->reset();
@@ -839,10 +840,10 @@ TEST_F(StoreFaults, HostileOrDamagedRecordsAreKeptAsTheyWereAndNeverStopTheGame)
     } else {
       // SQLite's own path limit keeps the test from reading a very long one.
       if (veri.string().size() < 400) {
-        EXPECT_EQ(Diskteki(veri / "record.db"), sonKayit) << "every value of the session is on disk";
+        EXPECT_EQ(OnDisk(veri / "record.db"), sonKayit) << "every value of the session is on disk";
       }
-      Surec p({"--data-dir", veri.string()});
-      EXPECT_EQ(p.Sor("record")["record"], sonKayit) << "and the next session finds it";
+      Process p({"--data-dir", veri.string()});
+      EXPECT_EQ(p.Ask("record")["record"], sonKayit) << "and the next session finds it";
     }
     if (c.sonra) c.sonra(veri);
   }
@@ -850,22 +851,22 @@ TEST_F(StoreFaults, HostileOrDamagedRecordsAreKeptAsTheyWereAndNeverStopTheGame)
 
 TEST_F(StoreFaults, ASecondCopyOnTheSameRecordSaysSoAndLeavesTheFirstPlaying) {
   const std::string veri = (dir / "data").string();
-  Surec birinci({"--data-dir", veri, "--seed", "1"});
-  EXPECT_TRUE(birinci.Sor("click EN")["ok"]);
+  Process birinci({"--data-dir", veri, "--seed", "1"});
+  EXPECT_TRUE(birinci.Ask("click EN")["ok"]);
   {
-    Surec ikinci({"--data-dir", veri}, {}, err.string());
-    int durum = ikinci.Bekle();
+    Process ikinci({"--data-dir", veri}, {}, err.string());
+    int durum = ikinci.Wait();
     EXPECT_TRUE(WIFEXITED(durum) && WEXITSTATUS(durum) != 0) << durum;
     auto satirlar = Satirlar(err);
     ASSERT_EQ(satirlar.size(), 1u);
     EXPECT_NE(satirlar[0].find("already running with the record in " + veri), std::string::npos) << satirlar[0];
   }
-  EXPECT_EQ(Diskteki(dir / "data/record.db")["dil"], 2) << "the second copy wrote nothing";
+  EXPECT_EQ(OnDisk(dir / "data/record.db")["dil"], 2) << "the second copy wrote nothing";
   Oynanabilir(birinci);
-  birinci.Sor("quit");
-  EXPECT_EQ(birinci.Bekle(), 0);
-  Surec sonraki({"--data-dir", veri});
-  EXPECT_EQ(sonraki.Sor("record")["record"]["dil"], 4) << "once the first has gone, the record is free";
+  birinci.Ask("quit");
+  EXPECT_EQ(birinci.Wait(), 0);
+  Process sonraki({"--data-dir", veri});
+  EXPECT_EQ(sonraki.Ask("record")["record"]["dil"], 4) << "once the first has gone, the record is free";
 }
 
 // Another program holds a write transaction on the record while the player
@@ -875,37 +876,37 @@ TEST_F(StoreFaults, ALockedRecordIsSavedOnceTheLockIsGone) {
   const fs::path db = dir / "data/record.db";
   for (int kapanis : {0, 1, 2}) {  // released while playing, during the exit's wait, never
     SCOPED_TRACE(kapanis);
-    Surec p({"--data-dir", (dir / "data").string(), "--seed", "3", "--ads", "never"}, {}, err.string());
-    p.Sor("scene");
-    auto kilit = std::make_unique<KilitTutan>(db);
+    Process p({"--data-dir", (dir / "data").string(), "--seed", "3", "--ads", "never"}, {}, err.string());
+    p.Ask("scene");
+    auto kilit = std::make_unique<LockHolder>(db);
     ASSERT_TRUE(kilit->tutuyor());
-    p.Sor("click OyunModu");
-    p.Sor("click Leveller");
-    p.Sor("click Level1");
+    p.Ask("click OyunModu");
+    p.Ask("click Leveller");
+    p.Ask("click Level1");
     for (int i = 0; i < 6; ++i) {
-      p.Sor(std::string("click ") + "ABCD"[i % 4]);
-      p.Sor("step 0.6");
-      p.Sor("click SonrakiSoru");
+      p.Ask(std::string("click ") + "ABCD"[i % 4]);
+      p.Ask("step 0.6");
+      p.Ask("click SonrakiSoru");
     }
-    json kayit = p.Sor("record")["record"];
+    json kayit = p.Ask("record")["record"];
     EXPECT_EQ(kayit["level"], 1);
-    EXPECT_NE(Diskteki(db), kayit) << "nothing could be written yet";
+    EXPECT_NE(OnDisk(db), kayit) << "nothing could be written yet";
     if (kapanis == 0) {
-      kilit->Birak();
-      p.Sor("step 0.05");
-      EXPECT_EQ(Diskteki(db), kayit) << "saved with no further write";
-      p.Sor("quit");
-      p.Bekle();
+      kilit->Release();
+      p.Ask("step 0.05");
+      EXPECT_EQ(OnDisk(db), kayit) << "saved with no further write";
+      p.Ask("quit");
+      p.Wait();
     } else {
-      p.Gonder("quit");
+      p.Send("quit");
       std::this_thread::sleep_for(std::chrono::milliseconds(kapanis == 1 ? 300 : 2600));
-      kilit->Birak();
-      p.Bekle();
+      kilit->Release();
+      p.Wait();
       auto satirlar = Satirlar(err);
       bool adlandi = false;
       for (auto& l : satirlar) adlandi |= l.find("could not be saved before exit: ") != std::string::npos;
       if (kapanis == 1) {
-        EXPECT_EQ(Diskteki(db), kayit) << "saved while the exit waited";
+        EXPECT_EQ(OnDisk(db), kayit) << "saved while the exit waited";
         EXPECT_FALSE(adlandi);
       } else {
         EXPECT_TRUE(adlandi) << "the values the lock kept back are named";

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "common/Surec.h"
+#include "common/Process.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -44,18 +44,18 @@ TEST(Terminal, ANormalStartSaysNothingAndVerboseTellsTheLogThatTheDriverKeepsEit
     {
       // A language, a signed-in player and a level run's first answer: the
       // debug log and the services stand-in both have something to say.
-      Surec p(args, {}, err.string());
-      p.Sor("click EN");
-      p.Sor("step 2");
-      p.Sor("click OyunModu");
-      p.Sor("click Leveller");
-      p.Sor("click Level1");
-      p.Sor("step 1");
-      p.Sor("click A");
-      p.Sor("step 2");
-      lines = p.Sor("log")["lines"];
-      EXPECT_TRUE(p.Sor("quit")["ok"]);
-      EXPECT_EQ(p.Bekle(), 0);
+      Process p(args, {}, err.string());
+      p.Ask("click EN");
+      p.Ask("step 2");
+      p.Ask("click OyunModu");
+      p.Ask("click Leveller");
+      p.Ask("click Level1");
+      p.Ask("step 1");
+      p.Ask("click A");
+      p.Ask("step 2");
+      lines = p.Ask("log")["lines"];
+      EXPECT_TRUE(p.Ask("quit")["ok"]);
+      EXPECT_EQ(p.Wait(), 0);
     }
     EXPECT_TRUE(Has(lines, "2")) << lines.dump();
     EXPECT_TRUE(Has(lines, "Login Sucess")) << lines.dump();

@@ -138,7 +138,6 @@ class Maymun {
     for (auto& r : engine.roots()) {
       if (auto* obj = r->Find("SoruKontrol"))
         if (auto* sk = obj->Get<SoruKontrol>(); sk && sk->started()) {
-          if (sk->altinSayisi < 0) bozuk << "run gold below 0; ";
           if (sk->kacSoruSorduk > 20) bozuk << "more than 20 answers; ";
           if (sk->skor > sk->kacSoruSorduk) bozuk << "score above the answer count; ";
           std::set<int> ayri(sk->sorulanSorular.begin(), sk->sorulanSorular.end());

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "common/MotorDuzenegi.h"
+#include "common/EngineRig.h"
 #include "platform/Accessible.h"
 #include "platform/Button.h"
 #include "platform/Image.h"
@@ -18,7 +18,7 @@ using Kind = pf::AccessibleItem::Kind;
 // glyph with a spoken name, two answer buttons with their text and a price
 // on children and a mark that appears, a locked card whose padlock is a
 // control of its own, and a panel that can come over all of it.
-struct Screen : MotorDuzenegi {
+struct Screen : EngineRig {
   Screen() {
     engine.scenes().Register(0, [this](pf::Engine& e) {
       pf::Object& root = e.CreateRoot("Root", {0, 0, pf::kCanvasW, pf::kCanvasH});
@@ -94,7 +94,7 @@ TEST(AccessibleScreen, ControlsAndTextsReadAsDrawnAndAPanelHidesWhatLiesUnderIt)
 }
 
 TEST(AccessibleScreen, ANamedObjectThatHoldsWordsSpeaksForThemAndANamedBoxWithNothingOnItStandsAlone) {
-  MotorDuzenegi m;
+  EngineRig m;
   m.engine.scenes().Register(0, [](pf::Engine& e) {
     pf::Object& root = e.CreateRoot("Root", {0, 0, pf::kCanvasW, pf::kCanvasH});
     pf::Object& card = root.AddChild("Card", {60, 400, 960, 400});

@@ -3,7 +3,7 @@
 
 #include <thread>
 
-#include "common/MotorDuzenegi.h"
+#include "common/EngineRig.h"
 #include "platform/AudioSource.h"
 #include "platform/Button.h"
 #include "platform/Engine.h"
@@ -32,7 +32,7 @@ struct Dokunma : pf::Component, pf::PointerClickHandler {
   void OnPointerClick() override { ++count; }
 };
 
-struct EngineTest : ::testing::Test, MotorDuzenegi {
+struct EngineTest : ::testing::Test, EngineRig {
   void Frame() { Frames(1); }
   std::vector<std::string> journal;
 };

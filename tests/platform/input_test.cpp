@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
-#include "common/MotorDuzenegi.h"
+#include "common/EngineRig.h"
 #include "platform/Button.h"
 #include "platform/Image.h"
 #include "platform/headless/Automation.h"
@@ -18,7 +18,7 @@ struct Taps : pf::Component {
 
 // A panel whose button hides it and bares a second button under the same
 // spot, as "Next question" does over an answer.
-struct Screen : MotorDuzenegi {
+struct Screen : EngineRig {
   Screen() {
     engine.scenes().Register(0, [this](pf::Engine& e) {
       pf::Object& root = e.CreateRoot("Root", {0, 0, pf::kCanvasW, pf::kCanvasH});
@@ -82,13 +82,13 @@ struct Counter : pf::Component {
   Counter() {
     Operation("Fire", [this] { ++fired; });
   }
-  void Update() override { elapsed += ctx().deltaTime(); }
+  void Update() override { elapsed += ctx().world.deltaTime(); }
   int fired = 0;
   float elapsed = 0;
 };
 
 TEST(Suspend, TheClockScheduledCallsAndSoundHoldUntilTheGameIsSeenAgain) {
-  MotorDuzenegi m;
+  EngineRig m;
   Counter* c = nullptr;
   m.engine.scenes().Register(0, [&](pf::Engine& e) { c = &e.CreateRoot("C").Add<Counter>(); });
   m.engine.scenes().Load(0);
@@ -110,7 +110,7 @@ TEST(Suspend, TheClockScheduledCallsAndSoundHoldUntilTheGameIsSeenAgain) {
   EXPECT_EQ(c->fired, 1);
 }
 
-struct KeyDriver : ::testing::Test, MotorDuzenegi {
+struct KeyDriver : ::testing::Test, EngineRig {
   KeyDriver() : driver(engine, backend) {}
   std::string Do(const std::string& line) {
     bool done = false;
@@ -127,8 +127,8 @@ TEST_F(KeyDriver, KeysTapsAndFocusArriveAsTheBackEndsDeliverThem) {
     bool* back;
     void Update() override {
       for (pf::Key k : {pf::Key::Num1, pf::Key::D, pf::Key::Enter, pf::Key::Space, pf::Key::M})
-        if (ctx().KeyDown(k)) seen->push_back(k);
-      if (ctx().BackKeyDown()) *back = true;
+        if (ctx().world.KeyDown(k)) seen->push_back(k);
+      if (ctx().world.BackKeyDown()) *back = true;
     }
   };
   engine.scenes().Register(0, [&](pf::Engine& e) {

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
-#include "common/MotorDuzenegi.h"
-#include "platform/AudioSource.h"
+#include "common/EngineRig.h"
+#include "platform/Camera.h"
 #include "platform/Letterbox.h"
 
 namespace {
@@ -35,7 +35,7 @@ TEST(Letterbox, APortraitPictureSitsCentredWithBarsInAnyWindow) {
 }
 
 TEST(Letterbox, TheMainCameraDecidesThePictureItsDefaultIsTheWindows) {
-  MotorDuzenegi m;
+  EngineRig m;
   EXPECT_FLOAT_EQ(m.backend.pictureAspect(), kPortrait) << "before any frame";
   m.engine.SetWindowAspect(1.6f);
   auto& cam = m.engine.CreateRoot("Main Camera").Add<pf::Camera>();

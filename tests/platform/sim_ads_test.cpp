@@ -7,7 +7,7 @@
 #include <mutex>
 #include <thread>
 
-#include "common/MotorDuzenegi.h"
+#include "common/EngineRig.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
@@ -23,7 +23,7 @@ namespace {
 using Mode = pf::SimAdsDef::Mode;
 using nlohmann::json;
 
-struct Rig : MotorDuzenegi {
+struct Rig : EngineRig {
   explicit Rig(pf::SimAdsDef def = {}) : host(engine), ads(engine, host, def) {}
   // A loaded advert of either kind, ready to show.
   template <class Ad>

@@ -11,7 +11,7 @@
 #include <mutex>
 #include <thread>
 
-#include "common/MotorDuzenegi.h"
+#include "common/EngineRig.h"
 #include "platform/Engine.h"
 #include "platform/Label.h"
 #include "platform/MemoryScoreTable.h"
@@ -33,7 +33,7 @@ using Mode = pf::SimServicesDef::Mode;
 using Report = pf::SimGameServices::Report;
 using nlohmann::json;
 
-struct Rig : MotorDuzenegi {
+struct Rig : EngineRig {
   explicit Rig(Mode mode = Mode::Ok) : host(engine), services(engine, host, {mode}, table) {}
   // Completions, with whether each ran on the test's (main) thread.
   pf::Completion Recorder() {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
-#include "common/OyunDuzenegi.h"
+#include "common/GameRig.h"
 #include "platform/Button.h"
 #include "platform/Label.h"
 
@@ -22,15 +22,15 @@ class LevelSecimi : public ::testing::TestWithParam<Durum> {};
 
 TEST_P(LevelSecimi, UnlocksAndLabelsTheReachedLevelsOnly) {
   const Durum& d = GetParam();
-  OyunDuzenegi o;
+  GameRig o;
   if (d.acik != 0) o.store->Set("acikLeveller", d.acik);
   for (std::size_t i = 0; i < d.skor.size(); ++i) o.store->Set("skor" + std::to_string(i + 1), d.skor[i]);
-  o.DilSecilmisBaslat();
-  o.Tikla("OyunModu");
-  o.Tikla("Leveller");
+  o.StartWithLanguage();
+  o.Tap("OyunModu");
+  o.Tap("Leveller");
   EXPECT_EQ(o.store->Get("acikLeveller"), d.beklenenAcik);
   for (int k = 1; k <= 8; ++k) {
-    pf::Object* b = o.Bul("Level" + std::to_string(k));
+    pf::Object* b = o.Find("Level" + std::to_string(k));
     ASSERT_NE(b, nullptr);
     bool acik = k <= d.beklenenAcik;
     EXPECT_EQ(b->Get<pf::Button>()->interactable, acik) << k;
@@ -49,15 +49,15 @@ INSTANTIATE_TEST_SUITE_P(Table, LevelSecimi,
                          CaseName);
 
 TEST(LevelSecimi, LockedLevelsIgnoreTaps) {
-  OyunDuzenegi o;
-  o.DilSecilmisBaslat();
-  o.Tikla("OyunModu");
-  o.Tikla("Leveller");
-  o.Tikla("Level2");
-  EXPECT_EQ(o.Sahne(), 2);
+  GameRig o;
+  o.StartWithLanguage();
+  o.Tap("OyunModu");
+  o.Tap("Leveller");
+  o.Tap("Level2");
+  EXPECT_EQ(o.Scene(), scene::kLevelSelect);
   EXPECT_EQ(o.store->Get("level"), 0);
-  o.Tikla("Level1");
-  EXPECT_EQ(o.Sahne(), 3);
+  o.Tap("Level1");
+  EXPECT_EQ(o.Scene(), scene::kLevelRun);
   EXPECT_EQ(o.store->Get("level"), 1);
 }
 
@@ -72,24 +72,24 @@ class KilitliLevel : public ::testing::TestWithParam<Kilit> {};
 // player's language, and lets the player stay where they are.
 TEST_P(KilitliLevel, ShowsItsNumberAndATapSaysWhatOpensIt) {
   const Kilit& k = GetParam();
-  OyunDuzenegi o;
+  GameRig o;
   o.store->Set("acikLeveller", k.level - 1);
-  o.DilSecilmisBaslat(k.dil);
-  o.Tikla("OyunModu");
-  o.Tikla("Leveller");
+  o.StartWithLanguage(k.dil);
+  o.Tap("OyunModu");
+  o.Tap("Leveller");
   const std::string kart = "Level" + std::to_string(k.level) + "/Kilitli";
-  EXPECT_EQ(o.Bul(kart + "/Numara")->Get<pf::Label>()->text(), std::to_string(k.level));
-  EXPECT_EQ(o.Bul("Bildirim"), nullptr);
+  EXPECT_EQ(o.Find(kart + "/Numara")->Get<pf::Label>()->text(), std::to_string(k.level));
+  EXPECT_EQ(o.Find("Bildirim"), nullptr);
   o.engine.app().TakeAnnounced();
-  o.Tikla(kart);
-  o.Adim();  // what a frame showed is told at the start of the next
-  ASSERT_NE(o.Bul("Bildirim"), nullptr);
-  EXPECT_EQ(o.Bul("Bildirim/Yazi")->Get<pf::Label>()->text(), k.neden);
+  o.Tap(kart);
+  o.Step();  // what a frame showed is told at the start of the next
+  ASSERT_NE(o.Find("Bildirim"), nullptr);
+  EXPECT_EQ(o.Find("Bildirim/Yazi")->Get<pf::Label>()->text(), k.neden);
   EXPECT_EQ(o.engine.app().TakeAnnounced(), std::vector<std::string>{k.neden});
-  EXPECT_EQ(o.Sahne(), 2);
+  EXPECT_EQ(o.Scene(), scene::kLevelSelect);
   EXPECT_EQ(o.store->Get("level"), 0);
-  o.Adim(2);
-  EXPECT_EQ(o.Bul("Bildirim"), nullptr) << "the reason goes by itself";
+  o.Step(2);
+  EXPECT_EQ(o.Find("Bildirim"), nullptr) << "the reason goes by itself";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, KilitliLevel,

@@ -3,7 +3,7 @@
 
 #include <climits>
 
-#include "common/LevelDuzenegi.h"
+#include "common/LevelRig.h"
 #include "platform/MemoryStore.h"
 #include "progress/RecordGuard.h"
 
@@ -54,33 +54,33 @@ TEST(RecordGuard, ABadLanguageAsksAgainAndKeepsEverythingElse) {
   disk->SetRaw("dil", 2147483648LL);
   disk->Set("altin", 5000);
   disk->Set("skor1", 12);
-  OyunDuzenegi o(1, std::move(disk));
-  o.Baslat();
-  EXPECT_EQ(o.Sahne(), 5);
+  GameRig o(1, std::move(disk));
+  o.Start();
+  EXPECT_EQ(o.Scene(), scene::kLanguages);
   EXPECT_EQ(o.store->Get("altin"), 5000);
   EXPECT_EQ(o.store->Get("skor1"), 12);
-  o.Tikla("TR");
+  o.Tap("TR");
   EXPECT_EQ(o.store->Get("dil"), 1);
   EXPECT_EQ(o.store->Get("altin"), 5000);
 }
 
 TEST(RecordGuard, GoldAtTheTopStaysThereThroughAnswersJokersAndAdverts) {
-  LevelDuzenegi o(1, INT_MAX);
-  o.Oyna(true);
+  LevelRig o(1, INT_MAX);
+  o.Play(true);
   EXPECT_EQ(o.store->Get("altin"), INT_MAX);
-  EXPECT_EQ(o.Yazi("Altin"), std::to_string(INT_MAX));
-  o.Tikla("OdulluReklam");
-  o.reklamlar.odulluler.at(0)->OdulVer(20);
-  o.Adim();
+  EXPECT_EQ(o.TextAt("Altin"), std::to_string(INT_MAX));
+  o.Tap("OdulluReklam");
+  o.ads.rewarded.at(0)->GrantReward(20);
+  o.Step();
   EXPECT_EQ(o.store->Get("altin"), INT_MAX);
-  o.Tikla("SoruGec");
+  o.Tap("SoruGec");
   EXPECT_EQ(o.store->Get("altin"), INT_MAX - 50 + 2);
-  o.Tikla("Menü");
-  o.Tikla("Market");
+  o.Tap("Menü");
+  o.Tap("Market");
   o.store->Set("altin", INT_MAX - 1);
-  o.Tikla("Reklam");
-  o.reklamlar.odulluler.back()->OdulVer(20);
-  o.Adim();
+  o.Tap("Reklam");
+  o.ads.rewarded.back()->GrantReward(20);
+  o.Step();
   EXPECT_EQ(o.store->Get("altin"), INT_MAX);
 }
 

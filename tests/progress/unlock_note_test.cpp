@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
-#include "common/LevelDuzenegi.h"
-#include "quiz/BankaSecimi.h"
+#include "common/LevelRig.h"
+#include "quiz/BankChoice.h"
 
 namespace {
 
@@ -18,16 +18,16 @@ class UnlockNote : public ::testing::TestWithParam<Bitis> {};
 // by how many points it fell short, and nothing when there was nothing to open.
 TEST_P(UnlockNote, TheFinishPanelSaysWhatTheRunDidForTheNextLevel) {
   const Bitis& b = GetParam();
-  LevelDuzenegi o(b.level);
+  LevelRig o(b.level);
   o.store->Set("acikLeveller", b.acik);
   o.store->Set("skor" + std::to_string(b.level), b.enIyi);
-  o.engine.scenes().Load(3);
-  o.Adim();
+  o.engine.scenes().Load(scene::kLevelRun);
+  o.Step();
   o.engine.app().TakeAnnounced();
-  for (int i = 0; i < 20; ++i) o.Oyna(i < b.dogru);
-  ASSERT_NE(o.Bul("BittiPanel"), nullptr);
-  EXPECT_EQ(o.Yazi("BittiPanel/Kart/Not"), b.not_);
-  o.Adim();
+  for (int i = 0; i < 20; ++i) o.Play(i < b.dogru);
+  ASSERT_NE(o.Find("BittiPanel"), nullptr);
+  EXPECT_EQ(o.TextAt("BittiPanel/Kart/Not"), b.not_);
+  o.Step();
   auto said = o.engine.app().TakeAnnounced();
   ASSERT_FALSE(said.empty());
   std::string score = "Score = (" + std::to_string(b.dogru) + "/20)";
@@ -54,17 +54,17 @@ TEST(UnlockNote, ItSpeaksThePlayersLanguage) {
                 Dil{3, "¡Nivel 2 desbloqueado!", "Te faltaron 2 puntos para desbloquear el Nivel 2"},
                 Dil{4, "Niveau 2 débloqué\u202f!", "Il te manquait 2 points pour débloquer le Niveau 2"}}) {
     for (int dogru : {12, 8}) {
-      LevelDuzenegi o;
+      LevelRig o;
       o.store->Set("dil", d.dil);
-      o.engine.scenes().Load(3);
-      o.Adim();
+      o.engine.scenes().Load(scene::kLevelRun);
+      o.Step();
       for (int i = 0; i < 20; ++i) {
-        std::string right((*BankaSec(d.dil)->DogruCevaplar)[std::size_t(o.sk().kacinciSoru)]);
-        o.Cevapla(i < dogru ? right : (right == "A" ? "B" : "A"));
-        o.Adim(0.5);
-        if (o.Bul("SonrakiSoru")) o.Tikla("SonrakiSoru");
+        std::string right((*BankFor(d.dil)->DogruCevaplar)[std::size_t(o.run().kacinciSoru)]);
+        o.Answer(i < dogru ? right : (right == "A" ? "B" : "A"));
+        o.Step(0.5);
+        if (o.Find("SonrakiSoru")) o.Tap("SonrakiSoru");
       }
-      EXPECT_EQ(o.Yazi("BittiPanel/Kart/Not"), dogru >= 10 ? d.acildi : d.eksik);
+      EXPECT_EQ(o.TextAt("BittiPanel/Kart/Not"), dogru >= 10 ? d.acildi : d.eksik);
     }
   }
 }

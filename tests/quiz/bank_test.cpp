@@ -4,14 +4,14 @@
 #include <set>
 
 #include "Bankalar.h"
-#include "quiz/BankaSecimi.h"
-#include "quiz/SecenekleriBol.h"
+#include "quiz/BankChoice.h"
+#include "quiz/SplitOptions.h"
 
 namespace {
 
-std::vector<SoruBankasi> Hepsi() {
-  std::vector<SoruBankasi> b;
-  for (int dil = 1; dil <= 4; ++dil) b.push_back(*BankaSec(dil));
+std::vector<QuestionBank> Hepsi() {
+  std::vector<QuestionBank> b;
+  for (int dil = 1; dil <= 4; ++dil) b.push_back(*BankFor(dil));
   return b;
 }
 
@@ -20,7 +20,7 @@ TEST(Banka, EveryEntryOfEveryBankIsCompleteAndWellFormed) {
     for (int i = 0; i < 168; ++i) {
       ASSERT_FALSE((*b.Sorular)[i].empty()) << i;
       EXPECT_EQ((*b.Sorular)[i].back(), '?') << i;
-      auto parts = SecenekleriBol((*b.Cevaplar)[i]);
+      auto parts = SplitOptions((*b.Cevaplar)[i]);
       ASSERT_EQ(parts.size(), 4u) << (*b.Cevaplar)[i];
       for (int k = 0; k < 4; ++k) EXPECT_EQ(parts[k].substr(0, 2), std::string(1, char('A' + k)) + ")") << i;
     }
@@ -30,10 +30,10 @@ TEST(Banka, AnswerLettersFollowTheCycleAndAgreeAcrossLanguages) {
   auto banks = Hepsi();
   int a = 0;
   for (int i = 0; i < 168; ++i) {
-    std::string_view harf = (*banks[0].DogruCevaplar)[i];
-    EXPECT_EQ(harf, std::string(1, "ABCD"[(i % 21) % 4])) << i;
-    for (auto& b : banks) EXPECT_EQ((*b.DogruCevaplar)[i], harf) << i;
-    a += harf == "A";
+    std::string_view letter = (*banks[0].DogruCevaplar)[i];
+    EXPECT_EQ(letter, std::string(1, "ABCD"[(i % 21) % 4])) << i;
+    for (auto& b : banks) EXPECT_EQ((*b.DogruCevaplar)[i], letter) << i;
+    a += letter == "A";
   }
   for (int end : {20, 41, 62, 83, 104, 125, 146, 167}) EXPECT_EQ((*banks[0].DogruCevaplar)[end], "A");
   EXPECT_EQ(a, 48);
@@ -48,13 +48,13 @@ TEST(Banka, SampleRowsStandAtTheirIndices) {
 }
 
 TEST(Banka, SelectionByLanguageCode) {
-  EXPECT_FALSE(BankaSec(0));
-  EXPECT_FALSE(BankaSec(5));
-  EXPECT_FALSE(BankaSec(-1));
-  EXPECT_EQ(BankaSec(1)->Sorular, &ScTR().Sorular);
-  EXPECT_EQ(BankaSec(2)->Sorular, &ScEN().Sorular);
-  EXPECT_EQ(BankaSec(3)->Cevaplar, &ScES().Cevaplar);
-  EXPECT_EQ(BankaSec(4)->DogruCevaplar, &ScFR().DogruCevaplar);
+  EXPECT_FALSE(BankFor(0));
+  EXPECT_FALSE(BankFor(5));
+  EXPECT_FALSE(BankFor(-1));
+  EXPECT_EQ(BankFor(1)->Sorular, &ScTR().Sorular);
+  EXPECT_EQ(BankFor(2)->Sorular, &ScEN().Sorular);
+  EXPECT_EQ(BankFor(3)->Cevaplar, &ScES().Cevaplar);
+  EXPECT_EQ(BankFor(4)->DogruCevaplar, &ScFR().DogruCevaplar);
 }
 
 TEST(Banka, BuildingABankSharesTheStringsInsteadOfCopyingThem) {

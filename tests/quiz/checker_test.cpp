@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
-#include "quiz/bankgen/Denetci.h"
+#include "quiz/bankgen/Checker.h"
 
 namespace {
 
@@ -18,9 +18,9 @@ const char* kIyi =
     "    A)Steven Spielberg-B)George Lucas-C)Ridley Scott-D)Brian De Palma\n";
 
 std::vector<std::string> Denetle(const std::string& metin) {
-  banka::Sonuc s;
-  banka::DosyaOku("level1.txt", metin, 1, s);
-  return s.hatalar;
+  bankgen::Result s;
+  bankgen::ReadFile("level1.txt", metin, 1, s);
+  return s.errors;
 }
 
 std::string Degistir(std::string s, const std::string& from, const std::string& to) {
@@ -72,24 +72,24 @@ TEST(Denetci, AnIncompleteEntryAndAMissingIndexAreReported) {
   ASSERT_FALSE(e.empty());
   EXPECT_NE(e[0].find("incomplete"), std::string::npos);
 
-  banka::Sonuc s;
-  banka::DosyaOku("level1.txt", kIyi, 1, s);
-  banka::BankaDenetle(s);
-  ASSERT_FALSE(s.hatalar.empty());
-  EXPECT_NE(s.hatalar[0].find("index 1 is missing"), std::string::npos);
+  bankgen::Result s;
+  bankgen::ReadFile("level1.txt", kIyi, 1, s);
+  bankgen::CheckBank(s);
+  ASSERT_FALSE(s.errors.empty());
+  EXPECT_NE(s.errors[0].find("index 1 is missing"), std::string::npos);
 }
 
 TEST(Denetci, SampleRowsMustStandAsTheyAre) {
-  banka::Sonuc s;
+  bankgen::Result s;
   std::string row =
       "[51] B\n"
       "tr  Buz Devri serisi kaç filmden oluşur acaba?\n    A)4-B)5-C)6-D)7\n"
       "en  How many movies does the Ice Age series consist of?\n    A)4-B)5-C)6-D)7\n"
       "es  ¿En cuántas películas está compuesta la serie Ice Age?\n    A)4-B)5-C)6-D)7\n"
       "fr  Combien de films comprend la série Ice Age?\n    A)4-B)5-C)6-D)7\n";
-  banka::DosyaOku("level3.txt", row, 3, s);
-  ASSERT_EQ(s.hatalar.size(), 1u);
-  EXPECT_NE(s.hatalar[0].find("sample row [51] tr must read exactly"), std::string::npos);
+  bankgen::ReadFile("level3.txt", row, 3, s);
+  ASSERT_EQ(s.errors.size(), 1u);
+  EXPECT_NE(s.errors[0].find("sample row [51] tr must read exactly"), std::string::npos);
 }
 
 }  // namespace

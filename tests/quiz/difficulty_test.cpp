@@ -26,7 +26,7 @@ std::string Replace(std::string s, const std::string& from, const std::string& t
 
 std::vector<std::string> Check(const std::string& text) {
   std::vector<std::string> errors;
-  banka::CheckDifficulty("ratings.txt", text, errors);
+  bankgen::CheckDifficulty("ratings.txt", text, errors);
   return errors;
 }
 

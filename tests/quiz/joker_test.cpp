@@ -1,155 +1,155 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
-#include "common/LevelDuzenegi.h"
+#include "common/LevelRig.h"
 
 namespace {
 
-int Etkin(LevelDuzenegi& o) {
+int Etkin(LevelRig& o) {
   int n = 0;
   for (const char* h : {"A", "B", "C", "D"})
-    n += o.Bul(std::string("SoruSistem/") + h)->Get<pf::Button>()->interactable;
+    n += o.Find(std::string("SoruSistem/") + h)->Get<pf::Button>()->interactable;
   return n;
 }
 
 TEST(SoruGec, TooLittleGoldShowsTheNoticeAndChangesNothing) {
-  LevelDuzenegi o(1, 49);
+  LevelRig o(1, 49);
   o.engine.audio().TakePlayed();
-  o.Tikla("SoruGec");
-  EXPECT_NE(o.Bul("YetersizAltın"), nullptr);
+  o.Tap("SoruGec");
+  EXPECT_NE(o.Find("YetersizAltın"), nullptr);
   EXPECT_EQ(o.engine.audio().TakePlayed(), std::vector<std::string>{"tik"});
-  EXPECT_EQ(o.sk().skor, 0);
-  EXPECT_EQ(o.sk().kacSoruSorduk, 0);
+  EXPECT_EQ(o.run().skor, 0);
+  EXPECT_EQ(o.run().kacSoruSorduk, 0);
   EXPECT_EQ(o.store->Get("altin"), 49);
-  o.Adim(2.0);
-  EXPECT_EQ(o.Bul("YetersizAltın"), nullptr);
+  o.Step(2.0);
+  EXPECT_EQ(o.Find("YetersizAltın"), nullptr);
 }
 
 TEST(SoruGec, ASkipScoresLikeACorrectAnswerForFortyEightGold) {
   for (int altin : {50, 130}) {
-    LevelDuzenegi o(1, altin);
-    std::string dogru = o.Dogru();
+    LevelRig o(1, altin);
+    std::string dogru = o.Right();
     o.engine.log().Take();
-    o.Tikla("SoruGec");
-    EXPECT_EQ(o.sk().skor, 1);
-    EXPECT_EQ(o.sk().kacSoruSorduk, 1);
+    o.Tap("SoruGec");
+    EXPECT_EQ(o.run().skor, 1);
+    EXPECT_EQ(o.run().kacSoruSorduk, 1);
     EXPECT_EQ(o.store->Get("altin"), altin - 48);
-    EXPECT_EQ(o.servisler.raporlar, (std::vector<std::int64_t>{altin - 50, altin - 48}));
-    EXPECT_EQ(o.Resim("SoruSistem/" + dogru).color, renk::kDogru);
-    EXPECT_EQ(o.Resim("SoruSistem/" + dogru).sprite, nullptr);
-    EXPECT_EQ(o.Resim("Progress/1").color, renk::kDogru);
+    EXPECT_EQ(o.services.reports, (std::vector<std::int64_t>{altin - 50, altin - 48}));
+    EXPECT_EQ(o.ImageAt("SoruSistem/" + dogru).color, colour::kRight);
+    EXPECT_EQ(o.ImageAt("SoruSistem/" + dogru).sprite, nullptr);
+    EXPECT_EQ(o.ImageAt("Progress/1").color, colour::kRight);
     EXPECT_EQ(o.store->Get("skor1"), 1);
-    o.Adim(0.5);
-    EXPECT_NE(o.Bul("DoğruPanel"), nullptr);
+    o.Step(0.5);
+    EXPECT_NE(o.Find("DoğruPanel"), nullptr);
   }
 }
 
 TEST(SoruGec, ASkipNeverFeedsTheInterstitialPacing) {
-  LevelDuzenegi o(1, 200);
-  for (int i = 0; i < 4; ++i) o.Oyna(true);
-  o.Tikla("SoruGec");
-  o.Adim(0.5);
-  o.Tikla("SonrakiSoru");
-  EXPECT_EQ(o.reklamlar.GecisGosterimi(), 0);
-  o.Oyna(true);
-  EXPECT_EQ(o.reklamlar.GecisGosterimi(), 1) << "the fifth correct answer, not the skip";
+  LevelRig o(1, 200);
+  for (int i = 0; i < 4; ++i) o.Play(true);
+  o.Tap("SoruGec");
+  o.Step(0.5);
+  o.Tap("SonrakiSoru");
+  EXPECT_EQ(o.ads.InterstitialShows(), 0);
+  o.Play(true);
+  EXPECT_EQ(o.ads.InterstitialShows(), 1) << "the fifth correct answer, not the skip";
 }
 
 TEST(SoruGec, TheTwentiethAnswerBySkipFinishes) {
-  LevelDuzenegi o(1, 100);
-  for (int i = 0; i < 19; ++i) o.Oyna(false);
-  o.Tikla("SoruGec");
-  o.Adim(0.5);
-  EXPECT_NE(o.Bul("BittiPanel"), nullptr);
-  EXPECT_EQ(o.Yazi("BittiPanel/Kart/Skor"), "Score = (1/20)");
+  LevelRig o(1, 100);
+  for (int i = 0; i < 19; ++i) o.Play(false);
+  o.Tap("SoruGec");
+  o.Step(0.5);
+  EXPECT_NE(o.Find("BittiPanel"), nullptr);
+  EXPECT_EQ(o.TextAt("BittiPanel/Kart/Skor"), "Score = (1/20)");
 }
 
 // Jokers act only on a question the player is looking at.
 TEST(Jokers, DoNothingWhileAnAnswerIsShownOrAfterTheLastAnswer) {
-  LevelDuzenegi o(1, 500);
-  o.Cevapla(o.Dogru());
+  LevelRig o(1, 500);
+  o.Answer(o.Right());
   o.engine.audio().TakePlayed();
-  auto& sk = o.sk();
+  auto& sk = o.run();
   sk.SoruGec();
   sk.CevapEle();
   EXPECT_EQ(sk.kacSoruSorduk, 1);
   EXPECT_EQ(o.store->Get("altin"), 502);
-  EXPECT_EQ(o.Bul("YetersizAltın"), nullptr);
+  EXPECT_EQ(o.Find("YetersizAltın"), nullptr);
   EXPECT_TRUE(o.engine.audio().TakePlayed().empty()) << "not even the click";
-  o.Adim(0.5);
+  o.Step(0.5);
   sk.SoruGec();  // under the correct panel: the next question is not seen yet
   EXPECT_EQ(sk.kacSoruSorduk, 1);
-  o.Tikla("SonrakiSoru");
-  for (int i = 1; i < 20; ++i) o.Oyna(false);
-  ASSERT_NE(o.Bul("BittiPanel"), nullptr);
+  o.Tap("SonrakiSoru");
+  for (int i = 1; i < 20; ++i) o.Play(false);
+  ASSERT_NE(o.Find("BittiPanel"), nullptr);
   sk.SoruGec();
   EXPECT_EQ(sk.kacSoruSorduk, 20);
   EXPECT_EQ(sk.sorulanSorular.size(), 20u);
 }
 
 TEST(CevapEle, TwentyFourGoldIsNotEnoughTwentyFiveIs) {
-  LevelDuzenegi o(1, 24);
-  o.Tikla("CevapEle");
-  EXPECT_NE(o.Bul("YetersizAltın"), nullptr);
+  LevelRig o(1, 24);
+  o.Tap("CevapEle");
+  EXPECT_NE(o.Find("YetersizAltın"), nullptr);
   EXPECT_EQ(Etkin(o), 4);
-  LevelDuzenegi p(1, 25);
-  p.Tikla("CevapEle");
+  LevelRig p(1, 25);
+  p.Tap("CevapEle");
   EXPECT_EQ(p.store->Get("altin"), 0);
-  EXPECT_EQ(p.servisler.raporlar, std::vector<std::int64_t>{0});
+  EXPECT_EQ(p.services.reports, std::vector<std::int64_t>{0});
 }
 
 TEST(CevapEle, LeavesTheCorrectOptionAndOneWrongOneUntilTheNextQuestion) {
-  LevelDuzenegi o(1, 100);
-  std::string dogru = o.Dogru();
-  auto parcalar = SecenekleriBol(ScEN().Cevaplar[std::size_t(o.sk().kacinciSoru)]);
-  o.Tikla("CevapEle");
+  LevelRig o(1, 100);
+  std::string dogru = o.Right();
+  auto parcalar = SplitOptions(ScEN().Cevaplar[std::size_t(o.run().kacinciSoru)]);
+  o.Tap("CevapEle");
   EXPECT_EQ(Etkin(o), 2);
   int yazili = 0;
   for (int i = 0; i < 4; ++i) {
     std::string b = std::string("SoruSistem/") + "ABCD"[i];
-    bool etkin = o.Bul(b)->Get<pf::Button>()->interactable;
-    std::string yazi = o.Yazi(b + "/Yazi");
+    bool etkin = o.Find(b)->Get<pf::Button>()->interactable;
+    std::string yazi = o.TextAt(b + "/Yazi");
     EXPECT_EQ(yazi, etkin ? parcalar[std::size_t(i)] : "");
     yazili += !yazi.empty();
   }
   EXPECT_EQ(yazili, 2);
-  EXPECT_TRUE(o.Bul("SoruSistem/" + dogru)->Get<pf::Button>()->interactable);
-  EXPECT_FALSE(o.Bul("CevapEle")->Get<pf::Button>()->interactable);
-  EXPECT_EQ(o.sk().kacSoruSorduk, 0) << "no answer counted";
+  EXPECT_TRUE(o.Find("SoruSistem/" + dogru)->Get<pf::Button>()->interactable);
+  EXPECT_FALSE(o.Find("CevapEle")->Get<pf::Button>()->interactable);
+  EXPECT_EQ(o.run().kacSoruSorduk, 0) << "no answer counted";
 
-  o.Oyna(true);
+  o.Play(true);
   EXPECT_EQ(Etkin(o), 4);
-  EXPECT_TRUE(o.Bul("CevapEle")->Get<pf::Button>()->interactable);
-  for (const char* h : {"A", "B", "C", "D"}) EXPECT_FALSE(o.Yazi(std::string("SoruSistem/") + h + "/Yazi").empty());
+  EXPECT_TRUE(o.Find("CevapEle")->Get<pf::Button>()->interactable);
+  for (const char* h : {"A", "B", "C", "D"}) EXPECT_FALSE(o.TextAt(std::string("SoruSistem/") + h + "/Yazi").empty());
 }
 
 TEST(CevapEle, ATapOnARemovedOptionIsNoAnswer) {
-  LevelDuzenegi o(1, 100);
-  o.Tikla("CevapEle");
+  LevelRig o(1, 100);
+  o.Tap("CevapEle");
   for (const char* h : {"A", "B", "C", "D"})
-    if (!o.Bul(std::string("SoruSistem/") + h)->Get<pf::Button>()->interactable) {
-      o.Cevapla(h);
+    if (!o.Find(std::string("SoruSistem/") + h)->Get<pf::Button>()->interactable) {
+      o.Answer(h);
       break;
     }
-  EXPECT_EQ(o.sk().kacSoruSorduk, 0);
-  EXPECT_TRUE(o.sk().devam);
+  EXPECT_EQ(o.run().kacSoruSorduk, 0);
+  EXPECT_TRUE(o.run().devam);
 }
 
 TEST(CevapEle, EachWrongOptionIsKeptAboutAThirdOfTheTime) {
   std::map<std::string, int> kalan;
   const int kDeneme = 600;
-  LevelDuzenegi o(1, 25, 1234);
+  LevelRig o(1, 25, 1234);
   for (int i = 0; i < kDeneme; ++i) {
     o.store->Set("altin", 25);
-    o.engine.scenes().Load(3);
-    o.Adim();
-    std::string dogru = o.Dogru();
+    o.engine.scenes().Load(scene::kLevelRun);
+    o.Step();
+    std::string dogru = o.Right();
     auto sirali = std::string("ABCD");
-    o.sk().CevapEle();
+    o.run().CevapEle();
     int sira = 0;
     for (char h : sirali) {
       if (std::string(1, h) == dogru) continue;
-      if (o.Bul(std::string("SoruSistem/") + h)->Get<pf::Button>()->interactable) kalan[std::to_string(sira)]++;
+      if (o.Find(std::string("SoruSistem/") + h)->Get<pf::Button>()->interactable) kalan[std::to_string(sira)]++;
       ++sira;
     }
   }
@@ -158,27 +158,27 @@ TEST(CevapEle, EachWrongOptionIsKeptAboutAThirdOfTheTime) {
 }
 
 TEST(YetersizAltin, TwoRefusedPressesOneAndAHalfSecondsApartHideAtTheFirstDeadline) {
-  LevelDuzenegi o(1, 0);
-  o.Tikla("SoruGec");
-  o.Adim(1.5);
-  o.Tikla("CevapEle");
-  o.Adim(0.5 - 2.0 / 60);
-  EXPECT_NE(o.Bul("YetersizAltın"), nullptr);
-  o.Adim(2.0 / 60);
-  EXPECT_EQ(o.Bul("YetersizAltın"), nullptr) << "gone 2 s after the first press";
+  LevelRig o(1, 0);
+  o.Tap("SoruGec");
+  o.Step(1.5);
+  o.Tap("CevapEle");
+  o.Step(0.5 - 2.0 / 60);
+  EXPECT_NE(o.Find("YetersizAltın"), nullptr);
+  o.Step(2.0 / 60);
+  EXPECT_EQ(o.Find("YetersizAltın"), nullptr) << "gone 2 s after the first press";
 }
 
 TEST(OdulluReklam, OGrantsTwentyGAsksAndAnythingElseDoesNothing) {
-  LevelDuzenegi o(1, 7);
-  o.sk().OdulluReklam(RewardedAdvert::Grant);
+  LevelRig o(1, 7);
+  o.run().OdulluReklam(RewardedAdvert::Grant);
   EXPECT_EQ(o.store->Get("altin"), 27);
-  EXPECT_EQ(o.Yazi("Altin"), "27");
-  o.sk().OdulluReklam(static_cast<RewardedAdvert>(7));  // no such request
+  EXPECT_EQ(o.TextAt("Altin"), "27");
+  o.run().OdulluReklam(static_cast<RewardedAdvert>(7));  // no such request
   EXPECT_EQ(o.store->Get("altin"), 27);
-  for (auto& r : o.reklamlar.odulluler) r->hazir = false;
-  o.sk().OdulluReklam(RewardedAdvert::Show);
-  EXPECT_EQ(o.reklamlar.odulluler.at(0)->gosterim, 0);
-  EXPECT_TRUE(o.servisler.raporlar.empty());
+  for (auto& r : o.ads.rewarded) r->ready = false;
+  o.run().OdulluReklam(RewardedAdvert::Show);
+  EXPECT_EQ(o.ads.rewarded.at(0)->shows, 0);
+  EXPECT_TRUE(o.services.reports.empty());
 }
 
 }  // namespace

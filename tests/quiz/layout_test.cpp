@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
-#include "common/LevelDuzenegi.h"
-#include "quiz/BankaSecimi.h"
+#include "common/LevelRig.h"
+#include "quiz/BankChoice.h"
 
 namespace {
 
@@ -16,20 +16,20 @@ void Sigar(pf::Label& l, const pf::Rect& r, pf::TextMetrics& m, const std::strin
 }
 
 TEST(Yerlesim, EveryQuestionAndOptionOfEveryBankFitsItsLabel) {
-  LevelDuzenegi o;
+  LevelRig o;
   auto& m = o.backend.Metrics();
-  pf::Object* soru = o.Bul("SoruSistem/Soru");
-  pf::Object* secenek = o.Bul("SoruSistem/A/Yazi");
+  pf::Object* soru = o.Find("SoruSistem/Soru");
+  pf::Object* secenek = o.Find("SoruSistem/A/Yazi");
   ASSERT_TRUE(soru && secenek);
   std::string uzun;
   while (uzun.size() < 127) uzun += "Which year ";
   Sigar(*soru->Get<pf::Label>(), soru->rect, m, uzun.substr(0, 127) + "?");
   Sigar(*secenek->Get<pf::Label>(), secenek->rect, m, "A)" + std::string(28, 'M'));
   for (int dil = 1; dil <= 4; ++dil) {
-    auto b = *BankaSec(dil);
+    auto b = *BankFor(dil);
     for (int i = 0; i < 168; ++i) {
       Sigar(*soru->Get<pf::Label>(), soru->rect, m, std::string((*b.Sorular)[i]));
-      for (auto& parca : SecenekleriBol((*b.Cevaplar)[i])) Sigar(*secenek->Get<pf::Label>(), secenek->rect, m, parca);
+      for (auto& parca : SplitOptions((*b.Cevaplar)[i])) Sigar(*secenek->Get<pf::Label>(), secenek->rect, m, parca);
     }
   }
 }
@@ -37,22 +37,22 @@ TEST(Yerlesim, EveryQuestionAndOptionOfEveryBankFitsItsLabel) {
 // One question's options read as one set: the four are drawn at one size,
 // the largest at which every one of them fits, in both modes.
 TEST(Yerlesim, TheFourOptionsOfAQuestionShareTheLargestSizeAtWhichAllFit) {
-  LevelDuzenegi o;
+  LevelRig o;
   auto& m = o.backend.Metrics();
   for (const char* area : {"SoruSistem", "SoruPanel"}) {
     SCOPED_TRACE(area);
     if (std::string(area) == "SoruPanel") {
-      o.engine.scenes().Load(4);
-      o.Adim();
+      o.engine.scenes().Load(scene::kSurvival);
+      o.Step();
     }
     std::vector<pf::Label*> labels;
     for (const char* h : {"A", "B", "C", "D"})
-      labels.push_back(o.Bul(std::string(area) + "/" + h + "/Yazi")->Get<pf::Label>());
+      labels.push_back(o.Find(std::string(area) + "/" + h + "/Yazi")->Get<pf::Label>());
     bool shrankOne = false;
     for (int dil = 1; dil <= 4; ++dil) {
-      auto b = *BankaSec(dil);
+      auto b = *BankFor(dil);
       for (int i = 0; i < 168; ++i) {
-        auto parcalar = SecenekleriBol((*b.Cevaplar)[i]);
+        auto parcalar = SplitOptions((*b.Cevaplar)[i]);
         float enKucuk = 1e9f, enBuyuk = 0;
         for (std::size_t k = 0; k < 4; ++k) {
           labels[k]->SetText(parcalar[k]);
@@ -60,7 +60,7 @@ TEST(Yerlesim, TheFourOptionsOfAQuestionShareTheLargestSizeAtWhichAllFit) {
           enKucuk = std::min(enKucuk, labels[k]->FittingSize(r.w, r.h, m));
           enBuyuk = std::max(enBuyuk, labels[k]->FittingSize(r.w, r.h, m));
         }
-        o.Adim();
+        o.Step();
         shrankOne |= enKucuk < enBuyuk;
         for (pf::Label* l : labels) ASSERT_EQ(l->laidSize(), enKucuk) << dil << " " << i << " " << l->text();
       }

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "common/Contrast.h"
-#include "common/LevelDuzenegi.h"
+#include "common/LevelRig.h"
 #include "quiz/Survival.h"
 
 namespace {
@@ -20,15 +20,15 @@ bool Cizildi(const pf::DrawList& list, const pf::Rect& r, const pf::Color& c, co
 TEST(TapFeedback, TheTappedAnswerIsColouredInTheDrawListOfTheSameFrame) {
   for (bool dogru : {true, false}) {
     SCOPED_TRACE(dogru ? "right answer" : "wrong answer");
-    LevelDuzenegi o;
-    std::string harf = dogru ? o.Dogru() : o.Yanlis();
-    pf::Rect r = o.Bul("SoruSistem/" + harf)->ScreenRect();
-    ASSERT_TRUE(Cizildi(o.engine.drawList(), r, renk::kNormal, &o.varliklar.butonBg)) << "idle before the tap";
+    LevelRig o;
+    std::string harf = dogru ? o.Right() : o.Wrong();
+    pf::Rect r = o.Find("SoruSistem/" + harf)->ScreenRect();
+    ASSERT_TRUE(Cizildi(o.engine.drawList(), r, colour::kIdle, &o.assets.answerButton)) << "idle before the tap";
     std::uint64_t kare = o.engine.frameCount();
-    o.Cevapla(harf);
+    o.Answer(harf);
     EXPECT_EQ(o.engine.frameCount(), kare + 1);
-    EXPECT_TRUE(Cizildi(o.engine.drawList(), r, dogru ? renk::kDogru : renk::kYanlis, nullptr));
-    EXPECT_FALSE(Cizildi(o.engine.drawList(), r, renk::kNormal, &o.varliklar.butonBg));
+    EXPECT_TRUE(Cizildi(o.engine.drawList(), r, dogru ? colour::kRight : colour::kWrong, nullptr));
+    EXPECT_FALSE(Cizildi(o.engine.drawList(), r, colour::kIdle, &o.assets.answerButton));
   }
 }
 
@@ -59,22 +59,22 @@ TEST_P(FeedbackMarks, RightAndWrongAreMarkedOnThePressedButtonNotOnlyColoured) {
   const Mode& m = GetParam();
   for (bool dogru : {true, false}) {
     SCOPED_TRACE(dogru ? "right answer" : "wrong answer");
-    LevelDuzenegi o;
+    LevelRig o;
     o.engine.scenes().Load(m.scene);
-    o.Adim();
-    auto& run = *o.Bul(m.controller)->Get<QuizRun>();
+    o.Step();
+    auto& run = *o.Find(m.controller)->Get<QuizRun>();
     std::string right(ScEN().DogruCevaplar[std::size_t(run.kacinciSoru)]);
     std::string harf = dogru ? right : (right == "A" ? "B" : "A");
-    pf::Rect r = o.Bul(std::string(m.area) + "/" + harf)->ScreenRect();
+    pf::Rect r = o.Find(std::string(m.area) + "/" + harf)->ScreenRect();
     const auto& list = o.engine.drawList();
     EXPECT_TRUE(Marks(list, {0, 0, pf::kCanvasW, pf::kCanvasH}).empty()) << "no mark before the answer";
-    o.Tikla(std::string(m.area) + "/" + harf);
+    o.Tap(std::string(m.area) + "/" + harf);
 
     auto tint = std::find_if(list.cmds.begin(), list.cmds.end(), [&](const pf::DrawCmd& d) {
-      return d.kind == pf::DrawCmd::Kind::Rect && d.rect == r && d.color == (dogru ? renk::kDogru : renk::kYanlis);
+      return d.kind == pf::DrawCmd::Kind::Rect && d.rect == r && d.color == (dogru ? colour::kRight : colour::kWrong);
     });
     ASSERT_NE(tint, list.cmds.end());
-    EXPECT_EQ(tint->radius, o.varliklar.butonBg.radius) << "rounded like the idle picture, and the same size";
+    EXPECT_EQ(tint->radius, o.assets.answerButton.radius) << "rounded like the idle picture, and the same size";
     auto marks = Marks(list, r);
     ASSERT_EQ(marks.size(), 1u);
     EXPECT_EQ(list.cmds[marks[0]].text, dogru ? kRightMark : kWrongMark);
@@ -82,12 +82,12 @@ TEST_P(FeedbackMarks, RightAndWrongAreMarkedOnThePressedButtonNotOnlyColoured) {
     EXPECT_EQ(Marks(list, {0, 0, pf::kCanvasW, pf::kCanvasH}).size(), m.scene == 3 ? 2u : 1u)
         << "on the pressed button, and in the level run's progress cell";
     if (m.scene == 3) {
-      auto cell = Marks(list, o.Bul("Progress/1")->ScreenRect());
+      auto cell = Marks(list, o.Find("Progress/1")->ScreenRect());
       ASSERT_EQ(cell.size(), 1u);
       EXPECT_EQ(list.cmds[cell[0]].text, list.cmds[marks[0]].text);
     }
-    o.Adim(0.5);
-    if (pf::Object* s = o.Bul("SonrakiSoru")) o.Tikla(s->Path());
+    o.Step(0.5);
+    if (pf::Object* s = o.Find("SonrakiSoru")) o.Tap(s->Path());
     EXPECT_TRUE(Marks(list, r).empty()) << "the next question starts unmarked";
   }
 }

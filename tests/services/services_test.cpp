@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
-#include "common/LevelDuzenegi.h"
+#include "common/LevelRig.h"
 #include "services/Basit.h"
 #include "services/Gecis.h"
 #include "services/Odullu.h"
@@ -9,105 +9,105 @@
 namespace {
 
 TEST(Gecis, LoadsAtStartShowsWhenReadyAndLoadsAFreshOne) {
-  LevelDuzenegi o;
-  auto& g = *o.Bul("Servisler")->Get<Gecis>();
-  ASSERT_EQ(o.reklamlar.gecisler.size(), 1u);
-  EXPECT_EQ(o.reklamlar.gecisler[0]->yukleme, 1);
-  o.reklamlar.hepsiHazir = false;
+  LevelRig o;
+  auto& g = *o.Find("Servisler")->Get<Gecis>();
+  ASSERT_EQ(o.ads.interstitials.size(), 1u);
+  EXPECT_EQ(o.ads.interstitials[0]->loads, 1);
+  o.ads.allReady = false;
   g.ReklamGoster();
-  EXPECT_EQ(o.reklamlar.gecisler[0]->gosterim, 1);
-  ASSERT_EQ(o.reklamlar.gecisler.size(), 2u) << "a new object replaces the shown one";
-  EXPECT_EQ(o.reklamlar.gecisler[1]->yukleme, 1);
+  EXPECT_EQ(o.ads.interstitials[0]->shows, 1);
+  ASSERT_EQ(o.ads.interstitials.size(), 2u) << "a new object replaces the shown one";
+  EXPECT_EQ(o.ads.interstitials[1]->loads, 1);
   g.ReklamGoster();  // the fresh one is still loading
-  EXPECT_EQ(o.reklamlar.GecisGosterimi(), 1);
-  EXPECT_EQ(o.reklamlar.gecisler.size(), 2u) << "no new load while nothing was shown";
+  EXPECT_EQ(o.ads.InterstitialShows(), 1);
+  EXPECT_EQ(o.ads.interstitials.size(), 2u) << "no new load while nothing was shown";
 }
 
 TEST(Basit, SignsInAtSceneStartAndLogsTheOutcome) {
   for (bool ok : {true, false}) {
-    OyunDuzenegi o;
-    o.DilSecilmisBaslat();
-    EXPECT_TRUE(o.servisler.logging);
-    EXPECT_EQ(o.engine.social().active(), &o.servisler);
-    ASSERT_EQ(o.servisler.bekleyenGirisler.size(), 1u) << "the main menu signs the player in";
+    GameRig o;
+    o.StartWithLanguage();
+    EXPECT_TRUE(o.services.logging);
+    EXPECT_EQ(o.engine.social().active(), &o.services);
+    ASSERT_EQ(o.services.pendingSignIns.size(), 1u) << "the main menu signs the player in";
     o.engine.log().Take();
-    o.servisler.GirisiBitir(ok);
+    o.services.FinishSignIn(ok);
     EXPECT_EQ(o.engine.log().Take(), std::vector<std::string>{ok ? "Login Sucess" : "Login failed"});
   }
 }
 
 TEST(Basit, ReportsOnlyWhileSignedInAndZeroIsAScore) {
-  LevelDuzenegi o;
-  auto& b = *o.Bul("Servisler")->Get<Basit>();
+  LevelRig o;
+  auto& b = *o.Find("Servisler")->Get<Basit>();
   b.OnAddScoreToLeaderBorad(0);
-  EXPECT_EQ(o.servisler.raporlar, std::vector<std::int64_t>{0});
+  EXPECT_EQ(o.services.reports, std::vector<std::int64_t>{0});
   b.OnLogOut();
-  EXPECT_EQ(o.servisler.cikis, 1);
+  EXPECT_EQ(o.services.signOuts, 1);
   o.engine.log().Take();
   b.OnAddScoreToLeaderBorad(12);
-  EXPECT_EQ(o.servisler.raporlar.size(), 1u) << "no report after signing out";
+  EXPECT_EQ(o.services.reports.size(), 1u) << "no report after signing out";
   EXPECT_TRUE(o.engine.log().Take().empty()) << "and no log line";
 }
 
 TEST(Basit, LeaderboardAndSignOutWithoutGameServicesLogOneLine) {
-  OyunDuzenegi o;
+  GameRig o;
   o.engine.SetGameServices(nullptr);
-  o.DilSecilmisBaslat();
+  o.StartWithLanguage();
   o.engine.log().Take();
-  o.Tikla("Leaderboard");
-  o.Tikla("LogOut");
+  o.Tap("Leaderboard");
+  o.Tap("LogOut");
   auto log = o.engine.log().Take();
   ASSERT_EQ(log.size(), 2u);
   EXPECT_NE(log[0].find("leaderboard unavailable"), std::string::npos);
-  EXPECT_EQ(o.Sahne(), 0);
+  EXPECT_EQ(o.Scene(), scene::kMainMenu);
 }
 
 TEST(Basit, TheMainMenuOffersTheLeaderboard) {
-  OyunDuzenegi o;
-  o.DilSecilmisBaslat();
-  o.Tikla("Leaderboard");
-  EXPECT_EQ(o.servisler.gosterim, 1);
+  GameRig o;
+  o.StartWithLanguage();
+  o.Tap("Leaderboard");
+  EXPECT_EQ(o.services.shows, 1);
 }
 
 TEST(Odullu, ARewardInTheLevelRunGoesToTheRunsBalanceWithoutAReport) {
-  LevelDuzenegi o(1, 7);
-  o.Tikla("OdulluReklam");
-  auto& shown = *o.reklamlar.odulluler.at(0);
-  EXPECT_EQ(shown.gosterim, 1);
-  EXPECT_EQ(o.reklamlar.odulluler.size(), 2u) << "a fresh object after the show";
-  shown.OdulVer(5);  // from another thread, with an amount that is ignored
+  LevelRig o(1, 7);
+  o.Tap("OdulluReklam");
+  auto& shown = *o.ads.rewarded.at(0);
+  EXPECT_EQ(shown.shows, 1);
+  EXPECT_EQ(o.ads.rewarded.size(), 2u) << "a fresh object after the show";
+  shown.GrantReward(5);  // from another thread, with an amount that is ignored
   EXPECT_EQ(o.store->Get("altin"), 7) << "nothing happens off the main thread";
-  o.Adim();
+  o.Step();
   EXPECT_EQ(o.store->Get("altin"), 27);
-  EXPECT_EQ(o.Yazi("Altin"), "27");
-  EXPECT_TRUE(o.servisler.raporlar.empty());
-  shown.OdulVer(100);  // a second report of the same showing
-  o.Adim();
+  EXPECT_EQ(o.TextAt("Altin"), "27");
+  EXPECT_TRUE(o.services.reports.empty());
+  shown.GrantReward(100);  // a second report of the same showing
+  o.Step();
   EXPECT_EQ(o.store->Get("altin"), 47);
-  o.Oyna(true);
-  EXPECT_EQ(o.servisler.raporlar, std::vector<std::int64_t>{49}) << "the next change reports the whole balance";
+  o.Play(true);
+  EXPECT_EQ(o.services.reports, std::vector<std::int64_t>{49}) << "the next change reports the whole balance";
 }
 
 TEST(Odullu, ARewardInTheMarketGoesStraightToTheRecordAndTheLabel) {
-  OyunDuzenegi o;
-  o.DilSecilmisBaslat();
+  GameRig o;
+  o.StartWithLanguage();
   o.store->Set("altin", 0);
-  o.Tikla("Market");
-  o.Tikla("Reklam");
-  o.reklamlar.odulluler.at(0)->OdulVer(20);
-  o.Adim();
+  o.Tap("Market");
+  o.Tap("Reklam");
+  o.ads.rewarded.at(0)->GrantReward(20);
+  o.Step();
   EXPECT_EQ(o.store->Get("altin"), 20);
-  EXPECT_EQ(o.Bul("Kasa/Altin")->Get<pf::Label>()->text(), "20") << "the label follows the grant at once";
+  EXPECT_EQ(o.Find("Kasa/Altin")->Get<pf::Label>()->text(), "20") << "the label follows the grant at once";
 }
 
 TEST(Odullu, NothingReadyMeansNoAdvertNoSoundNoGold) {
-  OyunDuzenegi o;
-  o.reklamlar.hepsiHazir = false;
-  o.DilSecilmisBaslat();
-  o.Tikla("Market");
+  GameRig o;
+  o.ads.allReady = false;
+  o.StartWithLanguage();
+  o.Tap("Market");
   o.engine.audio().TakePlayed();
-  o.Tikla("Reklam");
-  EXPECT_EQ(o.reklamlar.odulluler.at(0)->gosterim, 0);
+  o.Tap("Reklam");
+  EXPECT_EQ(o.ads.rewarded.at(0)->shows, 0);
   EXPECT_TRUE(o.engine.audio().TakePlayed().empty());
   EXPECT_EQ(o.store->Get("altin"), 0);
 }
@@ -126,27 +126,27 @@ class OdulluNotu : public ::testing::TestWithParam<Yer> {};
 // to show, or no gold for an advert closed before its end.
 TEST_P(OdulluNotu, ThePlayerHearsWhyNoGoldCame) {
   const Yer& y = GetParam();
-  LevelDuzenegi o(1, 7);
+  LevelRig o(1, 7);
   o.store->Set("dil", y.dil);
   o.engine.scenes().Load(y.market ? 6 : 3);
-  o.Adim();
+  o.Step();
   const char* dugme = y.market ? "Reklam" : "OdulluReklam";
-  o.reklamlar.odulluler.back()->hazir = false;
-  o.Tikla(dugme);
-  ASSERT_NE(o.Bul("Bildirim"), nullptr);
-  EXPECT_EQ(o.Yazi("Bildirim/Yazi"), y.reklamYok);
-  o.Adim(2);
-  EXPECT_EQ(o.Bul("Bildirim"), nullptr);
+  o.ads.rewarded.back()->ready = false;
+  o.Tap(dugme);
+  ASSERT_NE(o.Find("Bildirim"), nullptr);
+  EXPECT_EQ(o.TextAt("Bildirim/Yazi"), y.reklamYok);
+  o.Step(2);
+  EXPECT_EQ(o.Find("Bildirim"), nullptr);
 
-  o.reklamlar.odulluler.back()->hazir = true;
-  auto shown = o.reklamlar.odulluler.back();
-  o.Tikla(dugme);
-  ASSERT_EQ(shown->gosterim, 1);
-  EXPECT_EQ(o.Bul("Bildirim"), nullptr);
-  shown->ErkenKapat();  // from the client's thread
-  o.Adim();
-  ASSERT_NE(o.Bul("Bildirim"), nullptr);
-  EXPECT_EQ(o.Yazi("Bildirim/Yazi"), y.erkenKapandi);
+  o.ads.rewarded.back()->ready = true;
+  auto shown = o.ads.rewarded.back();
+  o.Tap(dugme);
+  ASSERT_EQ(shown->shows, 1);
+  EXPECT_EQ(o.Find("Bildirim"), nullptr);
+  shown->CloseEarly();  // from the client's thread
+  o.Step();
+  ASSERT_NE(o.Find("Bildirim"), nullptr);
+  EXPECT_EQ(o.TextAt("Bildirim/Yazi"), y.erkenKapandi);
   EXPECT_EQ(o.store->Get("altin"), 7);
 }
 

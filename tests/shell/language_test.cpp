@@ -1,52 +1,52 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
-#include "common/OyunDuzenegi.h"
+#include "common/GameRig.h"
 #include "platform/Label.h"
 #include "shell/UILang.h"
 
 namespace {
 
-std::string Yazi(OyunDuzenegi& o, const std::string& path) { return o.Bul(path)->Get<pf::Label>()->text(); }
+std::string TextAt(GameRig& o, const std::string& path) { return o.Find(path)->Get<pf::Label>()->text(); }
 
 TEST(Diller, APickIsStoredLoggedAndLeadsToTheMenuInThatLanguage) {
   const std::tuple<const char*, int, const char*> durumlar[] = {
       {"TR", 1, "Oyna"}, {"EN", 2, "Play"}, {"ES", 3, "Jugar"}, {"FR", 4, "Jouer"}};
   for (auto& [buton, kod, oyna] : durumlar) {
-    OyunDuzenegi o;
-    o.Baslat();
+    GameRig o;
+    o.Start();
     o.engine.log().Take();
-    o.Tikla(buton);
+    o.Tap(buton);
     EXPECT_EQ(o.store->Get("dil"), kod);
     EXPECT_EQ(o.engine.log().Take(), std::vector<std::string>{std::to_string(kod)});
-    EXPECT_EQ(o.Sahne(), 0);
-    EXPECT_EQ(Yazi(o, "OyunModu/Yazi"), oyna);
+    EXPECT_EQ(o.Scene(), scene::kMainMenu);
+    EXPECT_EQ(TextAt(o, "OyunModu/Yazi"), oyna);
   }
 }
 
 TEST(Diller, PickingTheStoredLanguageAgainStoresAndLogsIt) {
-  OyunDuzenegi o;
-  o.DilSecilmisBaslat(3);
-  o.Tikla("Diller");
+  GameRig o;
+  o.StartWithLanguage(3);
+  o.Tap("Diller");
   o.engine.log().Take();
-  o.Tikla("ES");
+  o.Tap("ES");
   EXPECT_EQ(o.engine.log().Take(), std::vector<std::string>{"3"});
-  EXPECT_EQ(o.Sahne(), 0);
+  EXPECT_EQ(o.Scene(), scene::kMainMenu);
 }
 
 TEST(UILang, WithoutALanguageTheScreenShowsItsOwnText) {
-  OyunDuzenegi o;
-  o.Baslat();
-  EXPECT_EQ(Yazi(o, "Baslik"), "Dil seçin\nChoose a language\nElige un idioma\nChoisissez une langue");
+  GameRig o;
+  o.Start();
+  EXPECT_EQ(TextAt(o, "Baslik"), "Dil seç\nChoose a language\nElige un idioma\nChoisis une langue");
 }
 
 TEST(UILang, EveryFixedLabelOfEveryScreenHasItsFourTexts) {
-  OyunDuzenegi o;
+  GameRig o;
   o.store->Set("acikLeveller", 8);
-  o.DilSecilmisBaslat();
-  for (int sahne : {0, 1, 2, 3, 4, 5, 6}) {
+  o.StartWithLanguage();
+  for (int sahne : scene::kAll) {
     o.engine.scenes().Load(sahne);
-    o.Adim();
+    o.Step();
     for (pf::Object* ob : o.engine.ActiveObjects())
       if (auto* u = ob->Get<UILang>()) {
         EXPECT_FALSE(u->TR.empty() || u->EN.empty() || u->ES.empty() || u->FR.empty()) << ob->Path();
@@ -56,12 +56,12 @@ TEST(UILang, EveryFixedLabelOfEveryScreenHasItsFourTexts) {
 }
 
 TEST(UILang, AnEmptyTextEmptiesItsLabel) {
-  OyunDuzenegi o;
+  GameRig o;
   o.store->Set("dil", 1);
   auto& ob = o.engine.CreateRoot("etiket");
   auto& l = ob.Add<pf::Label>("sahne", 40.f);
-  ob.Add<UILang>("", "en", "es", "fr");
-  o.Adim();
+  ob.Add<UILang>("", "en", "es", "fr").player = &o.game.player();
+  o.Step();
   EXPECT_EQ(l.text(), "");
 }
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "common/OyunDuzenegi.h"
+#include "common/GameRig.h"
 #include "platform/AudioSource.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
@@ -14,34 +14,34 @@
 namespace {
 
 TEST(MenuKontrol, FirstLaunchStoresGoldAndGoesToTheLanguageScreen) {
-  OyunDuzenegi o;
-  o.Baslat();
-  EXPECT_EQ(o.Sahne(), 5);
+  GameRig o;
+  o.Start();
+  EXPECT_EQ(o.Scene(), scene::kLanguages);
   EXPECT_EQ(o.store->Get("altin"), 100);
   EXPECT_EQ(o.store->Get("dil"), 0);
-  o.Tikla("FR");
-  EXPECT_EQ(o.Sahne(), 0);
+  o.Tap("FR");
+  EXPECT_EQ(o.Scene(), scene::kMainMenu);
   EXPECT_EQ(o.store->Get("dil"), 4);
-  o.Adim(1.0);
-  EXPECT_EQ(o.Sahne(), 0) << "once a language is stored the menu stays";
+  o.Step(1.0);
+  EXPECT_EQ(o.Scene(), scene::kMainMenu) << "once a language is stored the menu stays";
 }
 
 TEST(MenuKontrol, ALanguagePickNeverResetsTheGold) {
-  OyunDuzenegi o;
+  GameRig o;
   o.store->Set("altin", 7);
-  o.DilSecilmisBaslat();
-  for (const char* b : {"OyunModu", "Menü", "Market", "Menü"}) o.Tikla(b);
+  o.StartWithLanguage();
+  for (const char* b : {"OyunModu", "Menü", "Market", "Menü"}) o.Tap(b);
   EXPECT_EQ(o.store->Get("altin"), 7);
 }
 
 TEST(MenuKontrol, BackAtFirstLaunchReturnsToTheLanguageScreenAndKeepsTheGold) {
-  OyunDuzenegi o;
-  o.Baslat();
+  GameRig o;
+  o.Start();
   o.store->Set("altin", 3);
-  o.Geri();
-  EXPECT_EQ(o.Sahne(), 0);
-  o.Adim();
-  EXPECT_EQ(o.Sahne(), 5);
+  o.Back();
+  EXPECT_EQ(o.Scene(), scene::kMainMenu);
+  o.Step();
+  EXPECT_EQ(o.Scene(), scene::kLanguages);
   EXPECT_EQ(o.store->Get("altin"), 3) << "the welcome gold is only for a record without gold";
 }
 
@@ -57,75 +57,99 @@ std::string CaseName(const ::testing::TestParamInfo<GeriDurumu>& info) {
 class BackKey : public ::testing::TestWithParam<GeriDurumu> {};
 
 TEST_P(BackKey, LeadsEachScreenToItsParent) {
-  OyunDuzenegi o;
+  GameRig o;
   o.store->Set("level", 1);
-  o.DilSecilmisBaslat();
+  o.StartWithLanguage();
   o.engine.scenes().Load(GetParam().from);
-  o.Adim();
-  ASSERT_EQ(o.Sahne(), GetParam().from);
-  o.Geri();
-  EXPECT_EQ(o.Sahne(), GetParam().to);
+  o.Step();
+  ASSERT_EQ(o.Scene(), GetParam().from);
+  o.Back();
+  EXPECT_EQ(o.Scene(), GetParam().to);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, BackKey,
-                         ::testing::Values(GeriDurumu{0, 0}, GeriDurumu{1, 0}, GeriDurumu{2, 1}, GeriDurumu{3, 2},
-                                           GeriDurumu{4, 1}, GeriDurumu{5, 0}, GeriDurumu{6, 0}),
-                         CaseName);
+INSTANTIATE_TEST_SUITE_P(
+    Table, BackKey,
+    ::testing::Values(GeriDurumu{scene::kMainMenu, scene::kMainMenu}, GeriDurumu{scene::kGameMode, scene::kMainMenu},
+                      GeriDurumu{scene::kLevelSelect, scene::kGameMode},
+                      GeriDurumu{scene::kLevelRun, scene::kLevelSelect}, GeriDurumu{scene::kSurvival, scene::kGameMode},
+                      GeriDurumu{scene::kLanguages, scene::kMainMenu}, GeriDurumu{scene::kMarket, scene::kMainMenu}),
+    CaseName);
+
+// The back key reads the table of parents: whatever screen a player is on,
+// pressing it again and again walks the table up to the main menu, which
+// it never leaves, and no edit of the table may make a loop.
+TEST(BackKey, WalksTheParentTableUpToTheMainMenu) {
+  for (int from : scene::kAll) {
+    GameRig o;
+    o.store->Set("level", 1);
+    o.StartWithLanguage();
+    o.engine.scenes().Load(from);
+    o.Step();
+    int presses = 0;
+    for (int at = from; at != scene::kMainMenu; at = o.Scene()) {
+      ASSERT_LT(++presses, int(std::size(scene::kAll))) << "the parents from screen " << from << " loop";
+      o.Back();
+      EXPECT_EQ(o.Scene(), scene::ParentOf(at)) << "back from screen " << at;
+    }
+    o.Back();
+    EXPECT_EQ(o.Scene(), scene::kMainMenu);
+  }
+}
 
 TEST(MenuKontrol, ButtonsLoadTheirScreens) {
-  OyunDuzenegi o;
-  o.DilSecilmisBaslat();
+  GameRig o;
+  o.StartWithLanguage();
   const std::pair<const char*, int> yol[] = {{"OyunModu", 1}, {"Leveller", 2}, {"Menü", 0}, {"Market", 6},
                                              {"Menü", 0},     {"Diller", 5},   {"EN", 0},   {"OyunModu", 1},
                                              {"Survival", 4}, {"Menü", 0}};
   for (auto& [buton, sahne] : yol) {
-    o.Tikla(buton);
-    EXPECT_EQ(o.Sahne(), sahne) << buton;
+    o.Tap(buton);
+    EXPECT_EQ(o.Scene(), sahne) << buton;
   }
 }
 
 TEST(MenuKontrol, LevelButtonStoresTheLevelBeforeTheRunStarts) {
-  OyunDuzenegi o;
+  GameRig o;
   o.store->Set("acikLeveller", 8);
-  o.DilSecilmisBaslat();
-  o.Tikla("OyunModu");
-  o.Tikla("Leveller");
-  o.Tikla("Level5");
+  o.StartWithLanguage();
+  o.Tap("OyunModu");
+  o.Tap("Leveller");
+  o.Tap("Level5");
   EXPECT_EQ(o.store->Get("level"), 5);
-  EXPECT_EQ(o.Sahne(), 3);
+  EXPECT_EQ(o.Scene(), scene::kLevelRun);
 }
 
 TEST(MenuKontrol, TekrarStartsTheCurrentScreenAnew) {
-  OyunDuzenegi o;
+  GameRig o;
   o.store->Set("level", 1);
-  o.DilSecilmisBaslat();
-  o.engine.scenes().Load(3);
-  o.Adim();
+  o.StartWithLanguage();
+  o.engine.scenes().Load(scene::kLevelRun);
+  o.Step();
   // Leave a mark on the run: one answer, and its panel up.
-  o.Tikla("SoruSistem/A");
-  o.Adim(0.5);
-  ASSERT_EQ(o.Bul("SoruKontrol")->Get<SoruKontrol>()->kacSoruSorduk, 1);
+  o.Tap("SoruSistem/A");
+  o.Step(0.5);
+  ASSERT_EQ(o.Find("SoruKontrol")->Get<SoruKontrol>()->kacSoruSorduk, 1);
   const std::vector<pf::Object*> keepers = o.engine.FindWithTag("Music");
   ASSERT_EQ(keepers.size(), 1u);
-  o.Bul("MenuKontrol")->Get<MenuKontrol>()->Tekrar();
-  o.Adim();
-  EXPECT_EQ(o.Sahne(), 3);
-  EXPECT_NE(o.Bul("Menü"), nullptr);
-  EXPECT_EQ(o.Bul("SoruKontrol")->Get<SoruKontrol>()->kacSoruSorduk, 0) << "a fresh run";
-  EXPECT_EQ(o.Bul("DoğruPanel"), nullptr);
-  EXPECT_EQ(o.Bul("YanlısPanel"), nullptr);
+  o.Find("MenuKontrol")->Get<MenuKontrol>()->Tekrar();
+  o.Step();
+  EXPECT_EQ(o.Scene(), scene::kLevelRun);
+  EXPECT_NE(o.Find("Menü"), nullptr);
+  EXPECT_EQ(o.Find("SoruKontrol")->Get<SoruKontrol>()->kacSoruSorduk, 0) << "a fresh run";
+  EXPECT_EQ(o.Find("DoğruPanel"), nullptr);
+  EXPECT_EQ(o.Find("YanlısPanel"), nullptr);
   EXPECT_EQ(o.engine.FindWithTag("Music"), keepers) << "the keepers are not part of the scene";
 }
 
 TEST(MenuKontrol, QuitAndMoreGamesActFirstAndThenClick) {
-  OyunDuzenegi o;
-  o.DilSecilmisBaslat();
+  GameRig o;
+  o.StartWithLanguage();
   o.engine.audio().TakePlayed();
-  o.Tikla("MoreGames");
+  o.Tap("MoreGames");
   ASSERT_EQ(o.engine.app().links().size(), 1u);
-  EXPECT_EQ(o.engine.app().links()[0], o.varliklar.moreGamesLink);
+  EXPECT_EQ(o.engine.app().links()[0], o.assets.moreGamesLink);
   EXPECT_EQ(o.engine.audio().TakePlayed(), std::vector<std::string>{"tik"});
-  o.Tikla("Quit");
+  o.Tap("Quit");
   EXPECT_TRUE(o.engine.app().quitRequested());
   EXPECT_EQ(o.engine.audio().TakePlayed(), std::vector<std::string>{"tik"});
 }
@@ -134,23 +158,23 @@ TEST(MenuKontrol, QuitAndMoreGamesActFirstAndThenClick) {
 // rows keep one even spacing, with no hole where Quit stood.
 TEST(MenuKontrol, WhereTheGameCannotQuitTheMenuHasNoQuitAndNoGap) {
   for (bool canQuit : {true, false}) {
-    OyunDuzenegi o;
+    GameRig o;
     o.engine.app().canQuit = canQuit;
-    o.DilSecilmisBaslat();
-    ASSERT_EQ(o.Sahne(), 0);
-    EXPECT_EQ(o.Bul("Quit") != nullptr, canQuit);
+    o.StartWithLanguage();
+    ASSERT_EQ(o.Scene(), scene::kMainMenu);
+    EXPECT_EQ(o.Find("Quit") != nullptr, canQuit);
     std::vector<std::string> rows = {"OyunModu", "Market", "Diller", "MoreGames"};
     if (canQuit) rows.push_back("Quit");
     rows.push_back("Leaderboard");
     std::vector<float> gaps;
     for (std::size_t i = 1; i < rows.size(); ++i) {
-      ASSERT_NE(o.Bul(rows[i - 1]), nullptr) << rows[i - 1];
-      ASSERT_NE(o.Bul(rows[i]), nullptr) << rows[i];
-      const pf::Rect a = o.Bul(rows[i - 1])->ScreenRect(), b = o.Bul(rows[i])->ScreenRect();
+      ASSERT_NE(o.Find(rows[i - 1]), nullptr) << rows[i - 1];
+      ASSERT_NE(o.Find(rows[i]), nullptr) << rows[i];
+      const pf::Rect a = o.Find(rows[i - 1])->ScreenRect(), b = o.Find(rows[i])->ScreenRect();
       gaps.push_back(b.y - (a.y + a.h));
     }
     for (float g : gaps) EXPECT_FLOAT_EQ(g, gaps.front()) << "canQuit " << canQuit;
-    const pf::Rect last = o.Bul("Leaderboard")->ScreenRect();
+    const pf::Rect last = o.Find("Leaderboard")->ScreenRect();
     EXPECT_LE(last.y + last.h, 1920.f - 100.f) << "canQuit " << canQuit;
   }
 }
@@ -158,19 +182,19 @@ TEST(MenuKontrol, WhereTheGameCannotQuitTheMenuHasNoQuitAndNoGap) {
 // The balance is on the menu where the player decides what to do with
 // it, with the coin the level run shows, and it follows every change.
 TEST(AnaMenu, ShowsTheGoldWithTheLevelRunsCoin) {
-  OyunDuzenegi o;
+  GameRig o;
   o.store->Set("altin", 57);
-  o.DilSecilmisBaslat();
-  EXPECT_EQ(o.Bul("Altin")->Get<pf::Label>()->text(), "57");
-  const pf::Sprite* coin = o.Bul("Kasa/Sikke")->Get<pf::Image>()->sprite;
-  EXPECT_EQ(coin, &o.varliklar.altin);
+  o.StartWithLanguage();
+  EXPECT_EQ(o.Find("Altin")->Get<pf::Label>()->text(), "57");
+  const pf::Sprite* coin = o.Find("Kasa/Sikke")->Get<pf::Image>()->sprite;
+  EXPECT_EQ(coin, &o.assets.coin);
   o.store->Set("altin", 80);
-  o.Adim();
-  EXPECT_EQ(o.Bul("Altin")->Get<pf::Label>()->text(), "80");
+  o.Step();
+  EXPECT_EQ(o.Find("Altin")->Get<pf::Label>()->text(), "80");
   o.store->Set("level", 1);
-  o.engine.scenes().Load(3);
-  o.Adim();
-  EXPECT_EQ(o.Bul("Kasa/Sikke")->Get<pf::Image>()->sprite, coin);
+  o.engine.scenes().Load(scene::kLevelRun);
+  o.Step();
+  EXPECT_EQ(o.Find("Kasa/Sikke")->Get<pf::Image>()->sprite, coin);
 }
 
 }  // namespace

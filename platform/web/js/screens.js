@@ -5,20 +5,8 @@
 // bottom. While a cover is up the game waits: its clock stands still and it
 // draws nothing.
 mergeInto(LibraryManager.library, {
-  $PQScreen__deps: ['$PQStore', '$PQ'],
+  $PQScreen__deps: ['$PQStore', '$PQTexts', '$PQ'],
   $PQScreen: {
-    // By the record's language code: Turkish, English, Spanish, French.
-    words: {
-      upright: ['Telefonunu dik tut', 'Turn your phone upright', 'Pon el teléfono en vertical',
-        'Tournez votre téléphone à la verticale'],
-      updating: ['Yeni sürüm yükleniyor…', 'Updating to the new version…', 'Actualizando a la nueva versión…',
-        'Mise à jour vers la nouvelle version…'],
-      elsewhere: ['Pop Quiz başka bir sekmede açık', 'Pop Quiz is open in another tab',
-        'Pop Quiz está abierto en otra pestaña', 'Pop Quiz est ouvert dans un autre onglet'],
-      playHere: ['Burada oyna', 'Play here', 'Jugar aquí', 'Jouer ici'],
-      unsaved: ['İlerleme bu cihazda kaydedilemiyor', 'Progress can’t be saved on this device',
-        'El progreso no se puede guardar en este dispositivo', 'La progression ne peut pas être enregistrée sur cet appareil'],
-    },
     // A phone on its side: too short for the 9:16 picture to be played. A
     // desktop window is taller, and keeps the letterboxed game.
     sideways: '(orientation: landscape) and (max-height: 500px)',
@@ -34,7 +22,8 @@ mergeInto(LibraryManager.library, {
       var guess = {tr: 1, en: 2, es: 3, fr: 4}[String(navigator.language || '').slice(0, 2).toLowerCase()];
       return guess || 2;
     },
-    say: function(key) { return PQScreen.words[key][PQScreen.language() - 1]; },
+    // The page's texts come from the game's catalogue (texts/*.po).
+    say: function(key) { return PQTexts[key][PQScreen.language() - 1]; },
     style: [
       '.pq-cover { position: fixed; inset: 0; z-index: 2; display: flex; flex-direction: column;',
       '  align-items: center; justify-content: center; gap: 28px; padding: 24px; box-sizing: border-box;',
