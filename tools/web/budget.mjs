@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Measures the web build against its budgets and prints the figures (the
 // README's "Web" section quotes them). It reports; it does not judge a test.
-//  - bytes of a first visit: every file of build/web/site (the service
-//    worker keeps them all), as the site server sends them (gzip-compressed
-//    except the already compressed PNGs); budget 300 KB. Then the bytes on
+//  - bytes of a first visit: the service worker and every file it keeps (the
+//    icons only a browser installing the game asks for come then), as the
+//    site server sends them (gzip-compressed except the already compressed
+//    PNGs); budget 300 KB. Then the bytes on
 //    the wire of one real first visit in each engine, headers and all, until
 //    the service worker holds every file: what the page fetched, and what
 //    the worker asked for again (answered "not modified" when the browser
@@ -38,15 +39,24 @@ function walk(dir) {
   });
 }
 
+// What a first visit downloads: the service worker and what it keeps (the
+// page as "./"); the rest of the site is fetched when a browser installs the
+// game.
+const FILES = JSON.parse(/const FILES = (\[.*\]);/.exec(readFileSync(join(SITE, 'sw.js'), 'utf8'))[1]);
+const firstVisit = new Set(['sw.js', ...FILES.map((f) => (f === './' ? 'index.html' : f))]);
 const files = walk(SITE).sort();
 let raw = 0, wire = 0;
 console.log('file                          bytes    sent');
 for (const path of files) {
   const bytes = readFileSync(path);
   const sent = extname(path) === '.png' ? bytes.length : gzip(bytes).length;
-  raw += bytes.length;
-  wire += sent;
-  console.log(`${relative(SITE, path).padEnd(26)} ${String(bytes.length).padStart(8)} ${String(sent).padStart(7)}`);
+  const name = relative(SITE, path);
+  const first = firstVisit.has(name);
+  if (first) {
+    raw += bytes.length;
+    wire += sent;
+  }
+  console.log(`${name.padEnd(26)} ${String(bytes.length).padStart(8)} ${String(sent).padStart(7)}${first ? '' : '  (when installed)'}`);
 }
 console.log(`${'first visit'.padEnd(26)} ${String(raw).padStart(8)} ${String(wire).padStart(7)}` +
   `  = ${(wire / 1000).toFixed(1)} KB of ${BYTES_BUDGET / 1000} KB`);
@@ -54,7 +64,6 @@ console.log(`${'first visit'.padEnd(26)} ${String(raw).padStart(8)} ${String(wir
 // WebDriver's MiniBrowser keeps no HTTP cache (its sessions are ephemeral),
 // so there every request goes out in full; its figure is shown, not judged.
 const UNCACHED = new Set(['webkit']);
-const FILES = JSON.parse(/const FILES = (\[.*\]);/.exec(readFileSync(join(SITE, 'sw.js'), 'utf8'))[1]);
 
 // One first visit on a server of its own, counting what goes out on its
 // sockets: from the navigation until the service worker holds every file.
