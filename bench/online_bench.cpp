@@ -115,9 +115,7 @@ Round Play(const std::string& url, const fs::path& dir) {
   // No advert between the answers: the run goes on on its own.
   d.ads.mode = pf::SimAdsDef::Mode::Never;
   fs::create_directories(dir);
-  std::unique_ptr<pf::SqliteStore> record = pf::SqliteStore::Open(dir.string(), nullptr);
-  const std::string path = record->path();
-  d.record = std::move(record);
+  d.record = pf::SqliteStore::Open(dir.string(), nullptr);
   if (url.empty()) {
     d.servicesClient = &nobody;
   } else {
@@ -125,7 +123,9 @@ Round Play(const std::string& url, const fs::path& dir) {
     d.openTransport = [url](pf::Engine& e) {
       return std::make_unique<pf::net::CurlTransport>(e, pf::net::CurlTransportDef{url});
     };
-    d.openAccounts = [path](pf::Store&, const Reporter&) { return pf::SqliteAccountTable::Open(path, nullptr); };
+    d.openAccounts = [](pf::Store& kept, const Reporter&) -> std::unique_ptr<pf::AccountStore> {
+      return pf::SqliteAccountTable::Open(static_cast<pf::SqliteStore&>(kept), nullptr);
+    };
   }
   Game game(std::move(d));
   Player& player = game.player();

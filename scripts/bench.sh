@@ -133,6 +133,11 @@ IFS=, read -r _ _ bare_real bare_cpu _ <<<"$(csvrow BM_BareSqliteUpsert_median "
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 store_ratio=$(ratio "$store_real" "$bare_real")
 store_cpu_ratio=$(ratio "$store_cpu" "$bare_cpu")
+boards_rows=""
+for n in 12500 25000 50000; do
+  IFS=, read -r _ _ real _ <<<"$(csvrow "BM_OpenWithBoards/$n/repeats:3_median" "$out/store.csv")"
+  boards_rows+="| $n | $(printf '%.1f' "$real") | $(awk -v t="$real" -v n="$n" 'BEGIN { printf "%.2f", t * 1000 / n }') |"$'\n'
+done
 
 g_wall=$(field wall-ms "$out/start-game.txt" | median)
 m_wall=$(field wall-ms "$out/start-minimal.txt" | median)
@@ -234,6 +239,14 @@ Each on a fresh directory under \`${TMPDIR:-/tmp}\` ($tmpfs), both with WAL,
 | ratio | **${store_ratio}×** | ${store_cpu_ratio}× |
 
 Budget 1.2×: $(verdict "$store_ratio" 1.2) (wall time).
+
+Opening a record whose score table holds many boards (\`BM_OpenWithBoards\`,
+the record and its table opened and closed, medians of 3): linear when the
+time per board stays put as the boards double.
+
+| boards | wall ms | µs per board |
+|---|---|---|
+$boards_rows
 
 ### 3. Desktop start to first presented frame, and peak memory
 

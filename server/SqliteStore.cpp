@@ -73,6 +73,8 @@ CREATE TABLE IF NOT EXISTS players(
   name TEXT NOT NULL,
   fold TEXT NOT NULL UNIQUE,
   created_ms INTEGER NOT NULL);
+-- One B-tree for the scores: a report touches no second index, and a
+-- player's rows are found by the key's first column when they go.
 CREATE TABLE IF NOT EXISTS scores(
   board TEXT NOT NULL,
   player INTEGER NOT NULL REFERENCES players(id) ON DELETE CASCADE,
@@ -81,8 +83,7 @@ CREATE TABLE IF NOT EXISTS scores(
   reached_ms INTEGER NOT NULL,
   since_ms INTEGER NOT NULL,
   seq INTEGER NOT NULL,
-  PRIMARY KEY(board, player));
-CREATE INDEX IF NOT EXISTS scores_by_player ON scores(player);
+  PRIMARY KEY(player, board)) WITHOUT ROWID;
 )";
 
 sqlite3* OpenConnection(const std::string& path, int flags) {

@@ -152,6 +152,7 @@ std::optional<FileState> InspectRecordFile(const std::string& path, std::string&
     off_t size = 0;
     if (!InspectOne(path + ext, present, size, why)) return std::nullopt;
     if (ext == std::string_view("-wal")) s.walSize = size;
+    if (ext == std::string_view("-journal")) s.journalSize = size;
   }
   return s;
 }
@@ -179,15 +180,18 @@ std::optional<std::string> MoveAside(const std::string& path, std::string& why) 
     if (taken(aside) || std::any_of(std::begin(kCompanions), std::end(kCompanions),
                                     [&](const char* ext) { return taken(aside + ext); }))
       continue;
+    // A -wal whose database is gone is moved under the name alone.
+    const bool alone = !taken(path);
+    const std::string from = alone ? path + "-wal" : path, to = alone ? aside + "-wal" : aside;
     // An exclusive rename: a bad file that appeared meanwhile is not replaced.
-    if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) != 0) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
       if (errno == EEXIST) continue;
-      if (errno != EINVAL && errno != ENOSYS) {
+      if (errno != EINVAL && errno != ENOSYS && !(alone && errno == ENOENT)) {
         why = Errno();
         return std::nullopt;
       }
       // A file system without exclusive renames; the name was free a moment ago.
-      if (::rename(path.c_str(), aside.c_str()) != 0) {
+      if (errno != ENOENT && ::rename(from.c_str(), to.c_str()) != 0) {
         why = Errno();
         return std::nullopt;
       }
@@ -257,8 +261,6 @@ SchemaCheck ClassifySchema(sqlite3* db) {
     out.what = sqlite3_errmsg(db);
     return out;
   }
-  const std::string record = Normalised(kRecordTableSql), scores = Normalised(kScoresTableSql);
-  const std::string account = Normalised(kAccountTableSql);
   int rc;
   out.kind = Schema::Empty;
   while ((rc = sqlite3_step(q)) == SQLITE_ROW) {
@@ -267,12 +269,13 @@ SchemaCheck ClassifySchema(sqlite3* db) {
       return std::string(t ? t : "");
     };
     std::string type = text(0), name = text(1), table = text(2), sql = Normalised(text(3).c_str());
-    bool ours = (type == "table" && name == "record" && sql == record) ||
-                (type == "table" && name == "scores" && sql == scores) ||
-                (type == "table" && name == "account" && sql == account) ||
-                (type == "index" && name == "sqlite_autoindex_account_1" && table == "account" &&
-                 sqlite3_column_type(q, 3) == SQLITE_NULL) ||
-                (type == "index" && name == "sqlite_autoindex_record_1" && table == "record" &&
+    const KnownTable* known = nullptr;
+    for (const KnownTable& k : kKnownTables)
+      if (table == k.name) known = &k;
+    // A table as the game makes it, the index SQLite makes for its key
+    // (which has no SQL of its own), or SQLite's own statistics.
+    bool ours = (known && type == "table" && name == known->name && sql == Normalised(known->sql)) ||
+                (known && type == "index" && name.rfind("sqlite_autoindex_" + table + "_", 0) == 0 &&
                  sqlite3_column_type(q, 3) == SQLITE_NULL) ||
                 (type == "table" && name.rfind("sqlite_stat", 0) == 0);
     if (!ours) {
@@ -280,9 +283,7 @@ SchemaCheck ClassifySchema(sqlite3* db) {
       out.what = type + " " + name;
       break;
     }
-    out.hasRecord |= name == "record";
-    out.hasScores |= name == "scores";
-    out.hasAccount |= name == "account";
+    if (known && type == "table") out.tables.insert(name);
     if (out.kind == Schema::Empty) out.kind = Schema::Ours;
   }
   if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
@@ -294,28 +295,18 @@ SchemaCheck ClassifySchema(sqlite3* db) {
   return out;
 }
 
-sqlite3* OpenBesideRecord(const std::string& path, const char* tableSql, bool SchemaCheck::*has, std::string& why) {
-  auto file = InspectRecordFile(path, why);
-  if (!file || (!file->present && !CreateRecordFile(path, why))) return nullptr;
-  sqlite3* db = OpenRecordDatabase(path, SQLITE_OPEN_READWRITE, kOpenBusyMs, why);
-  if (!db) return nullptr;
-  SchemaCheck schema = ClassifySchema(db);
-  if (schema.kind == Schema::Foreign || schema.kind == Schema::Unreadable) {
-    why = schema.kind == Schema::Foreign ? "it is not this game's record; it holds " + schema.what : schema.what;
-    sqlite3_close(db);
-    return nullptr;
+SchemaCheck ClassifyFileAlone(const std::string& path) {
+  std::string why;
+  // Immutable: no lock is taken, and nothing beside the file is opened.
+  sqlite3* db = OpenRecordDatabase(FileUri(path) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, 0, why);
+  if (!db) {
+    SchemaCheck out;
+    out.what = why;
+    return out;
   }
-  for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", schema.*has ? "" : tableSql}) {
-    char* err = nullptr;
-    int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
-    if (rc != SQLITE_OK) {
-      why = err ? err : sqlite3_errstr(rc);
-      sqlite3_free(err);
-      sqlite3_close(db);
-      return nullptr;
-    }
-  }
-  return db;
+  SchemaCheck out = ClassifySchema(db);
+  sqlite3_close(db);
+  return out;
 }
 
 bool IsDamage(int sqliteError) {

@@ -16,58 +16,102 @@ std::string Column(sqlite3_stmt* q, int i) {
 
 }  // namespace
 
-std::unique_ptr<SqliteAccountTable> SqliteAccountTable::Open(const std::string& dbPath,
+std::unique_ptr<SqliteAccountTable> SqliteAccountTable::Open(SqliteStore& record,
                                                              std::function<void(const std::string&)> report) {
-  std::unique_ptr<SqliteAccountTable> t(new SqliteAccountTable());
-  t->path_ = dbPath;
+  std::unique_ptr<SqliteAccountTable> t(new SqliteAccountTable(record));
   t->report_ = std::move(report);
-  std::string why;
-  if (!t->OpenDatabase(why)) {
-    t->Close();
-    t->rows_.clear();
-    t->Report("cannot open the game-services account in " + dbPath + " (" + why +
-              "); an account made now lasts for this session only");
-  }
+  record.AddTenant(*t);
   return t;
 }
 
-bool SqliteAccountTable::OpenDatabase(std::string& why) {
-  db_ = OpenBesideRecord(path_, kAccountTableSql, &SchemaCheck::hasAccount, why);
-  if (!db_) return false;
+SqliteAccountTable::~SqliteAccountTable() {
+  // What a lock kept back gets one last, short wait.
+  if (upsert_ && !unsaved_.empty()) {
+    sqlite3_busy_timeout(db_, 500);
+    Retry();
+    sqlite3_busy_timeout(db_, kBusyMs);
+  }
+  record_.RemoveTenant(*this);
+}
+
+void SqliteAccountTable::Attach(sqlite3* db, bool fresh) {
+  Finalize();
+  later_ = nullptr;
+  std::string why;
+  if (Prepare(db, fresh, why)) {
+    Retry();
+    return;
+  }
+  const int rc = sqlite3_errcode(db);
+  Finalize();
+  // Another program's lock passes: the table is made with a later save.
+  if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) {
+    later_ = db;
+    laterFresh_ = fresh;
+    return;
+  }
+  Report("cannot open the game-services account in " + record_.path() + " (" + why +
+         "); an account made now lasts for this session only");
+}
+
+bool SqliteAccountTable::Prepare(sqlite3* db, bool fresh, std::string& why) {
+  db_ = db;
+  auto failed = [&] {
+    why = sqlite3_errmsg(db_);
+    return false;
+  };
   sqlite3_stmt* q = nullptr;
-  if (sqlite3_prepare_v2(db_, "SELECT server, id, secret, name, seq, pending, board, board_seen FROM account", -1, &q,
-                         nullptr) != SQLITE_OK) {
-    why = sqlite3_errmsg(db_);
-    return false;
-  }
-  int rc;
-  while ((rc = sqlite3_step(q)) == SQLITE_ROW) {
-    AccountRow r{Column(q, 0),
-                 Column(q, 1),
-                 Column(q, 2),
-                 Column(q, 3),
-                 sqlite3_column_int64(q, 4),
-                 Column(q, 5),
-                 Column(q, 6),
-                 sqlite3_column_int64(q, 7)};
-    rows_[r.server] = std::move(r);
-  }
+  if (sqlite3_prepare_v2(db_, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'account'", -1, &q,
+                         nullptr) != SQLITE_OK)
+    return failed();
+  int rc = sqlite3_step(q);
   sqlite3_finalize(q);
-  if (rc != SQLITE_DONE) {
-    why = sqlite3_errmsg(db_);
-    return false;
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) return failed();
+  if (rc == SQLITE_DONE && sqlite3_exec(db_, kAccountTableSql, nullptr, nullptr, nullptr) != SQLITE_OK) return failed();
+  if (!fresh) {
+    // What the file holds, and over it what this session changed while it
+    // could not be written.
+    if (sqlite3_prepare_v2(db_, "SELECT server, id, secret, name, seq, pending, board, board_seen FROM account", -1, &q,
+                           nullptr) != SQLITE_OK)
+      return failed();
+    std::map<std::string, AccountRow> disk;
+    while ((rc = sqlite3_step(q)) == SQLITE_ROW) {
+      AccountRow r{Column(q, 0),
+                   Column(q, 1),
+                   Column(q, 2),
+                   Column(q, 3),
+                   sqlite3_column_int64(q, 4),
+                   Column(q, 5),
+                   Column(q, 6),
+                   sqlite3_column_int64(q, 7)};
+      disk[r.server] = std::move(r);
+    }
+    sqlite3_finalize(q);
+    if (rc != SQLITE_DONE) return failed();
+    for (auto& [server, r] : unsaved_) disk[server] = r;
+    rows_ = std::move(disk);
+  } else {
+    // The file was made anew: everything the session holds belongs in it.
+    unsaved_ = rows_;
   }
   if (sqlite3_prepare_v2(db_,
                          "INSERT INTO account(server, id, secret, name, seq, pending, board, board_seen)"
                          " VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8) ON CONFLICT(server) DO UPDATE SET"
                          " id = ?2, secret = ?3, name = ?4, seq = ?5, pending = ?6, board = ?7, board_seen = ?8",
-                         -1, &upsert_, nullptr) != SQLITE_OK) {
-    why = sqlite3_errmsg(db_);
-    return false;
-  }
-  // Saves come on the main thread: a lock held elsewhere must not stall it.
-  sqlite3_busy_timeout(db_, kBusyMs);
+                         -1, &upsert_, nullptr) != SQLITE_OK)
+    return failed();
   return true;
+}
+
+void SqliteAccountTable::Finalize() {
+  if (upsert_) sqlite3_finalize(upsert_);
+  upsert_ = nullptr;
+  db_ = nullptr;
+}
+
+void SqliteAccountTable::Detach() {
+  Finalize();
+  later_ = nullptr;
 }
 
 int SqliteAccountTable::Write(const AccountRow& r) {
@@ -93,10 +137,16 @@ bool SqliteAccountTable::Save(const AccountRow& row) {
 }
 
 bool SqliteAccountTable::Retry() {
-  if (!upsert_) {
-    unsaved_.clear();  // in memory only, as was said when it opened
-    return true;
+  if (!upsert_ && later_) {
+    sqlite3* db = later_;
+    std::string why;
+    later_ = nullptr;
+    if (!Prepare(db, laterFresh_, why)) {
+      Finalize();
+      later_ = db;
+    }
   }
+  if (!upsert_) return unsaved_.empty();
   int rc = SQLITE_DONE;
   for (auto it = unsaved_.begin(); it != unsaved_.end();) {
     rc = Write(it->second);
@@ -105,24 +155,10 @@ bool SqliteAccountTable::Retry() {
   }
   // One line per kind of trouble, however many saves it turns away.
   if (rc != SQLITE_DONE && rc != lastError_)
-    Report("cannot save the game-services account to " + path_ + " (" + sqlite3_errstr(rc) +
+    Report("cannot save the game-services account to " + record_.path() + " (" + sqlite3_errstr(rc) +
            "); it is kept and saved as soon as the file lets it");
   lastError_ = rc == SQLITE_DONE ? 0 : rc;
   return unsaved_.empty();
 }
-
-void SqliteAccountTable::Close() {
-  // What a lock kept back gets one last, short wait.
-  if (upsert_ && !unsaved_.empty()) {
-    sqlite3_busy_timeout(db_, 500);
-    Retry();
-  }
-  if (upsert_) sqlite3_finalize(upsert_);
-  upsert_ = nullptr;
-  if (db_) sqlite3_close(db_);
-  db_ = nullptr;
-}
-
-SqliteAccountTable::~SqliteAccountTable() { Close(); }
 
 }  // namespace pf

@@ -48,7 +48,7 @@ TEST_F(AccountTableTest, TheAccountIsKeptBesideTheRecordAndTheRecordStillOpens) 
   {
     auto record = pf::SqliteStore::Open(dir.string(), Reports());
     record->Set("altin", 140);
-    auto table = pf::SqliteAccountTable::Open(record->path(), Reports());
+    auto table = pf::SqliteAccountTable::Open(*record, Reports());
     ASSERT_TRUE(table->persistent());
     EXPECT_TRUE(table->Save(Row()));
     pf::AccountRow other = Row();
@@ -59,7 +59,7 @@ TEST_F(AccountTableTest, TheAccountIsKeptBesideTheRecordAndTheRecordStillOpens) 
   // The record's own checks take the table for ours: nothing is moved aside.
   auto record = pf::SqliteStore::Open(dir.string(), Reports());
   EXPECT_EQ(record->Get("altin"), 140);
-  auto table = pf::SqliteAccountTable::Open(record->path(), Reports());
+  auto table = pf::SqliteAccountTable::Open(*record, Reports());
   EXPECT_EQ(table->Load("https://games.test/"), Row());
   EXPECT_EQ(table->Load("https://other.test/").id, "id2");
   EXPECT_EQ(table->Load("https://nowhere.test/").id, "");
@@ -80,7 +80,7 @@ TEST_F(AccountTableTest, AnAccountTableOfAnotherShapeIsNotOurs) {
 
 TEST_F(AccountTableTest, ASaveThatMeetsALockIsKeptAndWrittenOnceTheLockIsGone) {
   auto record = pf::SqliteStore::Open(dir.string(), Reports());
-  auto table = pf::SqliteAccountTable::Open(record->path(), Reports());
+  auto table = pf::SqliteAccountTable::Open(*record, Reports());
   sqlite3* other = nullptr;
   ASSERT_EQ(sqlite3_open((dir / "record.db").c_str(), &other), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
@@ -94,7 +94,7 @@ TEST_F(AccountTableTest, ASaveThatMeetsALockIsKeptAndWrittenOnceTheLockIsGone) {
   sqlite3_close(other);
   EXPECT_TRUE(table->Retry());
   table.reset();
-  EXPECT_EQ(pf::SqliteAccountTable::Open(record->path(), Reports())->Load(Row().server), Row());
+  EXPECT_EQ(pf::SqliteAccountTable::Open(*record, Reports())->Load(Row().server), Row());
 }
 
 }  // namespace
