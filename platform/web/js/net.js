@@ -40,7 +40,9 @@ mergeInto(LibraryManager.library, {
       _popquiz_net_configured(p);
       if (p) _free(p);
     };
-    PQNet.fetch('config.json', {credentials: 'omit'}, PQNet.configSeconds)
+    // As the service worker asks for it too, so that the browser's cache
+    // answers its second asking with a "not modified".
+    PQNet.fetch('config.json', {}, PQNet.configSeconds)
       .then(function(r) { return r.ok ? r.json() : {}; })
       .then(function(c) {
         var server = c && typeof c.server === 'string' && c.server.length < 2048 ? c.server : '';
