@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "game/OnlineTexts.h"
+#include "game/Online.h"
 
-#include <array>
+#include <cstddef>
+#include <iterator>
+#include <utility>
 
+#include "Texts.h"
 #include "progress/Player.h"
 #include "rules/Rules.h"
 #include "scenes/Assets.h"
@@ -13,82 +16,54 @@ namespace {
 
 using T = pf::net::OnlineTexts;
 
-// One row a text: Turkish, English, Spanish, French. French puts a narrow
-// no-break space (U+202F) before : ; ! and ?.
-struct Row {
-  std::string T::*text;
-  std::array<const char*, 4> words;
-};
-const Row kTable[] = {
-    {&T::title, {"Liderlik tablosu", "Leaderboard", "Clasificación", "Classement"}},
-    {&T::loading, {"Yükleniyor…", "Loading…", "Cargando…", "Chargement…"}},
-    {&T::onePlayer, {"1 oyuncu", "1 player", "1 jugador", "1 joueur"}},
-    {&T::players, {"{n} oyuncu", "{n} players", "{n} jugadores", "{n} joueurs"}},
-    {&T::offline,
-     {"Çevrimdışı: en son görülen tablo gösteriliyor", "Offline: showing the last board seen",
-      "Sin conexión: se muestra la última clasificación vista", "Hors ligne\u202f: dernier classement vu"}},
-    {&T::unreachable,
-     {"Liderlik tablosuna şu an ulaşılamıyor", "The leaderboard can’t be reached right now",
-      "No se puede acceder a la clasificación ahora", "Le classement est injoignable pour l’instant"}},
-    {&T::empty, {"Henüz skor yok", "No scores yet", "Aún no hay puntuaciones", "Pas encore de scores"}},
-    {&T::noScore,
-     {"Tabloya girmek için bir level oyna", "Play a level to get on the board",
-      "Juega un nivel para entrar en la clasificación", "Joue un niveau pour entrer au classement"}},
-    {&T::seenNow, {"az önce görüldü", "seen just now", "vista hace un momento", "vu à l’instant"}},
-    {&T::seenMinute, {"1 dakika önce görüldü", "seen 1 minute ago", "vista hace 1 minuto", "vu il y a 1 minute"}},
-    {&T::seenMinutes,
-     {"{n} dakika önce görüldü", "seen {n} minutes ago", "vista hace {n} minutos", "vu il y a {n} minutes"}},
-    {&T::seenHour, {"1 saat önce görüldü", "seen 1 hour ago", "vista hace 1 hora", "vu il y a 1 heure"}},
-    {&T::seenHours, {"{n} saat önce görüldü", "seen {n} hours ago", "vista hace {n} horas", "vu il y a {n} heures"}},
-    {&T::seenDay, {"1 gün önce görüldü", "seen 1 day ago", "vista hace 1 día", "vu il y a 1 jour"}},
-    {&T::seenDays, {"{n} gün önce görüldü", "seen {n} days ago", "vista hace {n} días", "vu il y a {n} jours"}},
-    {&T::row,
-     {"{rank}. {name}, {score} altın", "{rank}. {name}, {score} gold", "{rank}. {name}, {score} de oro",
-      "{rank}. {name}, {score} or"}},
-    {&T::you, {"sen", "you", "tú", "toi"}},
-    {&T::yourName, {"Adın: {name}", "Your name: {name}", "Tu nombre: {name}", "Ton nom\u202f: {name}"}},
-    {&T::reroll, {"Yeni ad", "New name", "Nuevo nombre", "Nouveau nom"}},
-    {&T::typeName, {"Ad yaz", "Type a name", "Escribir nombre", "Écrire un nom"}},
-    {&T::newAccount, {"Yeni hesap aç", "Start a new account", "Crear una cuenta nueva", "Créer un nouveau compte"}},
-    {&T::close, {"Kapat", "Close", "Cerrar", "Fermer"}},
-    {&T::signInFailed,
-     {"Liderlik tablosuna ulaşılamıyor. Altının saklanıyor, bağlantı gelince gönderilecek.",
-      "The leaderboard can’t be reached. Your gold is kept and sent when it’s back.",
-      "No se puede acceder a la clasificación. Tu oro se guarda y se enviará cuando vuelva.",
-      "Le classement est injoignable. Ton or est gardé et sera envoyé à son retour."}},
-    {&T::revoked,
-     {"Liderlik hesabın artık yok. Yeni bir hesap açmak için liderlik tablosunu aç.",
-      "Your leaderboard account is gone. Open the leaderboard to start a new one.",
-      "Tu cuenta de la clasificación ya no existe. Abre la clasificación para crear una nueva.",
-      "Ton compte du classement n’existe plus. Ouvre le classement pour en créer un nouveau."}},
-    {&T::accountGone,
-     {"Bu hesap artık liderlik tablosunda değil.", "This account is no longer on the leaderboard.",
-      "Esta cuenta ya no está en la clasificación.", "Ce compte n’est plus dans le classement."}},
-    {&T::nameTaken, {"Bu ad alınmış", "That name is taken", "Ese nombre ya está en uso", "Ce nom est déjà pris"}},
-    {&T::nameEmpty, {"Ad boş", "The name is empty", "El nombre está vacío", "Le nom est vide"}},
-    {&T::nameTooLong,
-     {"Ad 20 karakterden uzun", "The name is longer than 20 characters", "El nombre tiene más de 20 caracteres",
-      "Le nom dépasse 20 caractères"}},
-    {&T::nameControl,
-     {"Adda gösterilemeyen bir karakter var", "The name holds a character that can’t be shown",
-      "El nombre tiene un carácter que no se puede mostrar",
-      "Le nom contient un caractère qui ne peut pas s’afficher"}},
-    {&T::tooMany,
-     {"Çok fazla deneme; biraz bekle", "Too many tries; wait a moment", "Demasiados intentos; espera un momento",
-      "Trop d’essais\u202f; attends un instant"}},
-    {&T::noAnswer,
-     {"Sunucu yanıt vermiyor; sonra yeniden dene", "The server does not answer; try again later",
-      "El servidor no responde; inténtalo más tarde", "Le serveur ne répond pas\u202f; réessaie plus tard"}},
-    {&T::namePrompt,
-     {"Liderlik tablosundaki adın", "Your name on the leaderboard", "Tu nombre en la clasificación",
-      "Ton nom dans le classement"}},
-    {&T::ok, {"Tamam", "OK", "Aceptar", "OK"}},
-    {&T::cancel, {"Vazgeç", "Cancel", "Cancelar", "Annuler"}},
+// Which text of the catalogue each of the client's words is.
+constexpr std::pair<std::string T::*, const Text*> kWords[] = {
+    {&T::title, &texts::kOnlineTitle},
+    {&T::loading, &texts::kOnlineLoading},
+    {&T::onePlayer, &texts::kOnlineOnePlayer},
+    {&T::players, &texts::kOnlinePlayers},
+    {&T::offline, &texts::kOnlineOffline},
+    {&T::unreachable, &texts::kOnlineUnreachable},
+    {&T::empty, &texts::kOnlineEmpty},
+    {&T::noScore, &texts::kOnlineNoScore},
+    {&T::seenNow, &texts::kOnlineSeenNow},
+    {&T::seenMinute, &texts::kOnlineSeenMinute},
+    {&T::seenMinutes, &texts::kOnlineSeenMinutes},
+    {&T::seenHour, &texts::kOnlineSeenHour},
+    {&T::seenHours, &texts::kOnlineSeenHours},
+    {&T::seenDay, &texts::kOnlineSeenDay},
+    {&T::seenDays, &texts::kOnlineSeenDays},
+    {&T::row, &texts::kOnlineRow},
+    {&T::rowMine, &texts::kOnlineRowMine},
+    {&T::mine, &texts::kOnlineMine},
+    {&T::yourName, &texts::kOnlineYourName},
+    {&T::reroll, &texts::kOnlineReroll},
+    {&T::typeName, &texts::kOnlineTypeName},
+    {&T::newAccount, &texts::kOnlineNewAccount},
+    {&T::close, &texts::kOnlineClose},
+    {&T::signInFailed, &texts::kOnlineSignInFailed},
+    {&T::revoked, &texts::kOnlineRevoked},
+    {&T::accountGone, &texts::kOnlineAccountGone},
+    {&T::nameTaken, &texts::kOnlineNameTaken},
+    {&T::nameEmpty, &texts::kOnlineNameEmpty},
+    {&T::nameTooLong, &texts::kOnlineNameTooLong},
+    {&T::nameControl, &texts::kOnlineNameControl},
+    {&T::tooMany, &texts::kOnlineTooMany},
+    {&T::noAnswer, &texts::kOnlineNoAnswer},
 };
 
-T In(std::size_t language) {
+// Every word once: one left out would stay English in every language.
+constexpr bool EachWordOnce() {
+  for (std::size_t i = 0; i < std::size(kWords); ++i)
+    for (std::size_t j = i + 1; j < std::size(kWords); ++j)
+      if (kWords[i].first == kWords[j].first || kWords[i].second == kWords[j].second) return false;
+  return std::size(kWords) * sizeof(std::string) == sizeof(T);
+}
+static_assert(EachWordOnce(), "every word of pf::net::OnlineTexts comes from one text of the catalogue");
+
+T In(int language) {
   T t;
-  for (const Row& r : kTable) t.*r.text = r.words[language];
+  for (const auto& [word, text] : kWords) t.*word = text->In(language);
   return t;
 }
 
@@ -106,7 +81,7 @@ std::string Language(const Player& player) {
 
 const pf::net::OnlineTexts& Texts(const std::string& language) {
   // English until a language is picked, as the game's own labels.
-  static const T tr = In(0), en = In(1), es = In(2), fr = In(3);
+  static const T tr = In(rules::kTurkish), en = In(rules::kEnglish), es = In(rules::kSpanish), fr = In(rules::kFrench);
   if (language == "tr") return tr;
   if (language == "es") return es;
   if (language == "fr") return fr;
