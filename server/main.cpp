@@ -67,6 +67,7 @@ struct ServeOptions {
   int threads = 1;
   bool sqliteFullSync = true;
   double requestTimeout = 10;
+  std::vector<std::string> trustedProxies;
 };
 
 int Serve(const ServeOptions& o) {
@@ -75,6 +76,12 @@ int Serve(const ServeOptions& o) {
   auto at = ParseListen(listen);
   if (!at) {
     std::fprintf(stderr, "popquiz-server: --listen wants HOST:PORT with a numeric address, e.g. 127.0.0.1:8787\n");
+    return 2;
+  }
+  std::string proxyError;
+  auto proxies = srv::TrustedProxies::Parse(o.trustedProxies, &proxyError);
+  if (!proxies) {
+    std::fprintf(stderr, "popquiz-server: %s\n", proxyError.c_str());
     return 2;
   }
   srv::Metrics metrics;
@@ -87,6 +94,7 @@ int Serve(const ServeOptions& o) {
     return 1;
   }
   srv::ApiLimits limits;
+  limits.proxies = std::move(*proxies);
   limits.perAddress = o.rateLimit;
   limits.perPlayer = o.playerRateLimit;
   limits.perPlayerBurst = 2 * o.playerRateLimit;
@@ -175,6 +183,10 @@ int main(int argc, char** argv) {
   app.add_option("--request-timeout", o.requestTimeout, "seconds a request may take from its first byte to its last")
       ->capture_default_str()
       ->check(CLI::Range(0.1, 3600.0));
+  app.add_option("--trusted-proxy", o.trustedProxies,
+                 "a reverse proxy (address or network, e.g. 127.0.0.1) whose X-Forwarded-For or X-Real-IP names "
+                 "the client for the per-address rate limit; may be given again")
+      ->take_all();
   std::string sync = "full";
   app.add_option("--sqlite-sync", sync,
                  "full: a report is on disk before it is answered; normal: in the kernel's hands (survives a kill "

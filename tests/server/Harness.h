@@ -38,8 +38,9 @@ class Client {
   Client(const Client&) = delete;
   Client& operator=(const Client&) = delete;
 
+  using Headers = std::vector<std::pair<std::string, std::string>>;
   Reply Send(const std::string& method, const std::string& target, const std::string& body = {},
-             const std::string& secret = {});
+             const std::string& secret = {}, const Headers& headers = {});
   // The account helpers assert nothing; the caller looks at the reply.
   Reply Create(const std::string& lang = {});
   Reply Report(const std::string& secret, std::int64_t score, std::optional<std::int64_t> seq = std::nullopt);
