@@ -68,6 +68,7 @@ struct ServeOptions {
   bool sqliteFullSync = true;
   double requestTimeout = 10;
   std::vector<std::string> trustedProxies;
+  std::string dbRead;
 };
 
 int Serve(const ServeOptions& o) {
@@ -87,7 +88,8 @@ int Serve(const ServeOptions& o) {
   srv::Metrics metrics;
   std::unique_ptr<srv::Service> service;
   try {
-    service = std::make_unique<srv::Service>(srv::OpenStore(db, {o.sqliteFullSync}), ayar::kLeaderboardId, metrics);
+    service =
+        std::make_unique<srv::Service>(srv::OpenStore(db, {o.sqliteFullSync, o.dbRead}), ayar::kLeaderboardId, metrics);
     service->Start();
   } catch (const srv::StoreError& e) {
     std::fprintf(stderr, "popquiz-server: %s\n", e.what());
@@ -174,6 +176,9 @@ int main(int argc, char** argv) {
   std::string& db = o.db;
   app.add_option("--listen", o.listen, "HOST:PORT to take requests on (port 0: any free port)")->capture_default_str();
   app.add_option("--db", o.db, "sqlite:PATH or postgresql://USER@HOST:PORT/DATABASE")->capture_default_str();
+  app.add_option("--db-read", o.dbRead,
+                 "postgresql://… of a streaming replica of --db: the whole reads into memory (at start, and after "
+                 "the notices from other servers broke off) go there, and to --db when it fails");
   app.add_option("--rate-limit", o.rateLimit, "requests a second from one address; 0 turns the limit off")
       ->capture_default_str()
       ->check(CLI::Range(0.0, 1e9));
