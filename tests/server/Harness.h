@@ -12,6 +12,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -95,6 +96,16 @@ class TempDir {
 // A fresh, empty database for one test: a SQLite file in `dir`, or a new
 // database in the throw-away PostgreSQL cluster.
 std::string FreshDb(Db db, const TempDir& dir);
+// Asks until `ok` holds, for at most five seconds.
+template <typename Fn>
+bool Eventually(Fn ok) {
+  for (int i = 0; i < 500; ++i) {
+    if (ok()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return ok();
+}
+
 // Runs a statement on a PostgreSQL database (for tests that break things).
 void PgExec(const std::string& url, const std::string& sql);
 

@@ -33,15 +33,6 @@ int Loads(Client& c, const std::string& from) {
   return at == std::string::npos ? -1 : std::atoi(body.c_str() + at + key.size());
 }
 
-template <typename Fn>
-bool Eventually(Fn ok) {
-  for (int i = 0; i < 500; ++i) {
-    if (ok()) return true;
-    std::this_thread::sleep_for(10ms);
-  }
-  return ok();
-}
-
 class Replica : public ::testing::Test {
  protected:
   void SetUp() override {
