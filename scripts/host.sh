@@ -202,7 +202,7 @@ render_nginx() {
   {
     echo "# Written by scripts/host.sh: Debian's nginx.conf, with this stack's paths."
     is_root && echo "user nobody nogroup;"
-    echo "worker_processes 2;"
+    echo "worker_processes auto;"
     echo "daemon off;"
     echo "pid $n/nginx.pid;"
     echo "error_log $n/error.log warn;"
