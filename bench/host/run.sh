@@ -8,12 +8,17 @@
 # a process costs with the board in memory: the time to read it from
 # PostgreSQL at start and the memory it takes. Writes its block of
 # BENCHMARKS.md.
-# Usage: bench/host/run.sh   (BENCH_HOST_SECONDS=S per load, default 10;
-#   BENCH_HOST_PLAYERS=N seeded players, default 200000)
+# Each load runs in rounds, through nginx and straight in turn, so that
+# whatever else the machine does falls on both alike; the table gives the
+# medians of the rounds, and the ratio is the median of the rounds' ratios.
+# Usage: bench/host/run.sh   (BENCH_HOST_SECONDS=S per load and round,
+#   default 5; BENCH_HOST_ROUNDS=N, default 3; BENCH_HOST_PLAYERS=N seeded
+#   players, default 200000)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 scripts/deps.sh build test host
-seconds=${BENCH_HOST_SECONDS:-10}
+seconds=${BENCH_HOST_SECONDS:-5}
+rounds=${BENCH_HOST_ROUNDS:-3}
 players=${BENCH_HOST_PLAYERS:-200000}
 out=build/bench/host
 stack=$out/stack
@@ -36,7 +41,7 @@ db=$(sed -n 's/^db=//p' "$stack/state")
 read -ra ports <"$stack/ports"
 
 echo "== seeding $players players into PostgreSQL"
-seed_cmd="$bin seed $players --db DB --secrets FILE"
+seed_cmd="build/release/server/popquiz-server seed $players --db DB --secrets FILE"
 /usr/bin/time -f "%e" "$bin" seed "$players" --db "$db" --secrets "$out/secrets" 2>"$out/seed.time" | tee "$out/seed.txt"
 
 # Each process reads the seeded board at its start: stopped with SIGTERM,
@@ -78,32 +83,49 @@ wrk_run() {  # name target script [around]: prints "rps p50_us p99_us non2xx"
 }
 
 direct="http://127.0.0.1:${ports[0]}"
-echo "-- around=5 through nginx over TLS (3 processes), then straight to one process"
-wrk_run around-nginx "${url%/}" around.lua 5
-wrk_run around-direct "$direct" around.lua 5
-echo "-- reports through nginx over TLS (3 processes), then straight to one process"
-wrk_run report-nginx "${url%/}" report.lua
-wrk_run report-direct "$direct" report.lua
-echo "-- nginx alone: GET /config.json over TLS"
-wrk_run static-nginx "${url}config.json" ""
+for ((r = 1; r <= rounds; r++)); do
+  echo "-- round $r of $rounds: around=5 and reports, through nginx over TLS (3 processes) and straight to one process"
+  wrk_run "around-nginx-$r" "${url%/}" around.lua 5
+  wrk_run "around-direct-$r" "$direct" around.lua 5
+  wrk_run "report-nginx-$r" "${url%/}" report.lua
+  wrk_run "report-direct-$r" "$direct" report.lua
+  echo "-- round $r of $rounds: nginx alone, GET /config.json over TLS"
+  wrk_run "static-nginx-$r" "${url}config.json" ""
+done
 
 # ---- summary -------------------------------------------------------------
-col() { awk -v c="$2" '{ print $c }' "$out/$1.txt"; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b == 0) print "nan"; else printf "%.2f", a / b }'; }
+median() { sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 us() { # wrk's latency text (e.g. 1.23ms, 870.00us) in microseconds
   awk -v t="$1" 'BEGIN { v = t + 0; if (t ~ /ms$/) v *= 1000; else if (t ~ /[0-9]s$/) v *= 1e6; printf "%.0f", v }'
 }
-row() {  # label name-nginx name-direct
-  printf '| %s | %.0f | %s | %s | %s | %.0f | %s | %s | %s | **%s×** |\n' "$1" \
-    "$(col "$2" 1)" "$(col "$2" 2)" "$(col "$2" 3)" "$(col "$2" 4)" \
-    "$(col "$3" 1)" "$(col "$3" 2)" "$(col "$3" 3)" "$(col "$3" 4)" "$(ratio "$(col "$2" 1)" "$(col "$3" 1)")"
+# The median over the rounds of column C of NAME-R.txt (latencies in µs).
+col() {
+  for ((r = 1; r <= rounds; r++)); do
+    local v
+    v=$(awk -v c="$2" '{ print $c }' "$out/$1-$r.txt")
+    [ "$2" -eq 2 ] || [ "$2" -eq 3 ] && v=$(us "$v")
+    echo "$v"
+  done | median
 }
-rows=$(row "around=5 (GET)" around-nginx around-direct; echo; row "reports (PUT, committed)" report-nginx report-direct)
+ratios() {  # nginx direct: the rounds' ratios of requests a second, and their median
+  for ((r = 1; r <= rounds; r++)); do
+    awk -v a="$(awk '{ print $1 }' "$out/$1-$r.txt")" -v b="$(awk '{ print $1 }' "$out/$2-$r.txt")" \
+      'BEGIN { printf "%.2f\n", a / b }'
+  done
+}
+row() {  # label name-nginx name-direct
+  local rs
+  rs=$(ratios "$2" "$3")
+  printf '| %s | %.0f | %.0f | %.0f | %.0f | %.0f | %.0f | %.0f | %.0f | **%.2f×** | %s |\n' "$1" \
+    "$(col "$2" 1)" "$(col "$2" 2)" "$(col "$2" 3)" "$(col "$2" 4)" \
+    "$(col "$3" 1)" "$(col "$3" 2)" "$(col "$3" 3)" "$(col "$3" 4)" "$(echo "$rs" | median)" "$(echo "$rs" | xargs)"
+}
+rows=$(row "around=5 (GET)" around-nginx around-direct; row "reports (PUT, committed)" report-nginx report-direct)
 static_rps=$(printf '%.0f' "$(col static-nginx 1)")
-static_p50=$(us "$(col static-nginx 2)")
-static_p99=$(us "$(col static-nginx 3)")
-seed_s=$(cat "$out/seed.time" | tail -1)
-restart_median=$(awk '{ print $2 }' "$out/restart.txt" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
+static_p50=$(printf "%.0f" "$(col static-nginx 2)")
+static_p99=$(printf "%.0f" "$(col static-nginx 3)")
+seed_s=$(tail -1 "$out/seed.time")
+restart_median=$(awk '{ print $2 }' "$out/restart.txt" | median)
 
 block=$(cat <<EOF
 <!-- bench-host:begin (written by bench/host/run.sh; edits inside are overwritten) -->
@@ -122,14 +144,17 @@ nginx $(dpkg-query -W -f='${Version}' nginx), PostgreSQL $(dpkg-query -W -f='${V
   in the server's own block below: \`around.lua\` (GET \`scores/me?around=5\`) and \`report.lua\` (PUT a
   score; answered once PostgreSQL has committed it), once to \`https://127.0.0.1:PORT\` (nginx) and
   once to \`http://127.0.0.1:PORT\` of the first process alone, on the same database.
-- Ratio: requests a second through nginx over those straight to one process.
+- $rounds rounds, each load through nginx then straight in turn; medians of the rounds. Ratio:
+  requests a second through nginx over those straight to one process, the median of the
+  rounds' ratios (each round's beside it).
 
-| load | through nginx: requests/s | p50 | p99 | not 2xx | one process: requests/s | p50 | p99 | not 2xx | ratio |
-|---|---|---|---|---|---|---|---|---|---|
+| load | through nginx: requests/s | p50 µs | p99 µs | not 2xx | one process: requests/s | p50 µs | p99 µs | not 2xx | ratio | rounds |
+|---|---|---|---|---|---|---|---|---|---|---|
 ${rows}
 
-nginx alone, \`wrk -t4 -c64 -d${seconds}s https://127.0.0.1:PORT/config.json\` (a \`return 200\` of its own,
-over TLS): **${static_rps}** requests a second, p50 ${static_p50} µs, p99 ${static_p99} µs.
+nginx alone, \`wrk -t4 -c64 -d${seconds}s --latency https://127.0.0.1:PORT/config.json\` (a \`return 200\` of
+its own, over TLS; medians of the rounds): **${static_rps}** requests a second, p50 ${static_p50} µs,
+p99 ${static_p99} µs.
 
 A process with the board in memory: ${rss} KiB resident with $players players; after a SIGTERM its
 supervisor starts it again and it listens, the board read from PostgreSQL, after ${restart_median} s
