@@ -64,6 +64,8 @@ function violationReports(engine) {
 
 before(async () => {
   if (!SERVER || !existsSync(join(SITE, 'index.html'))) return;
+  // What an interrupted run may have left up is stopped first.
+  if (existsSync(join(DIR, 'state'))) await run(HOST, ['down', '--dir', DIR], { timeout: 60000 }).catch(() => {});
   await run(HOST, ['up', '--dir', DIR, '--site', SITE, '--server-bin', SERVER], { timeout: 120000 });
   stack = readState();
   // Someone already on the board, whom every engine's leaderboard must show.
