@@ -14,6 +14,14 @@ target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE ${CMAKE
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 
+# Optimised across the whole program at the link, with Emscripten's own
+# libraries: what is never called goes, and what is called once is folded
+# in. It takes about a tenth off the page's download (the gzip wasm
+# 242 KB to 222 KB), for a link twice as long. (ThinLTO saves next to
+# nothing here.)
+add_compile_options(-flto)
+add_link_options(-flto)
+
 # The question-bank generator runs during the build, so it is built for the
 # build machine with its own compiler rather than for the browser.
 find_program(POPQUIZ_HOST_CXX NAMES c++ g++ clang++ REQUIRED)

@@ -3,7 +3,7 @@
 
 #include <random>
 
-#include "game/OnlineTexts.h"
+#include "game/Online.h"
 #include "platform/MemoryScoreTable.h"
 #include "platform/MemoryStore.h"
 #include "platform/net/NetAutomation.h"

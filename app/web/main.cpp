@@ -52,10 +52,9 @@ void Online(GameDef& def) {
   def.server = server;
   def.openTransport = [](pf::Engine& engine) { return std::make_unique<pf::web::FetchTransport>(engine, server); };
   def.openAccounts = [](pf::Store&, const Reporter&) { return std::make_unique<pf::web::WebAccountStore>(); };
-  def.askName = [](const std::string& current, const pf::net::OnlineTexts& t,
-                   std::function<void(const std::string&)> entered) {
+  def.askName = [](const std::string& current, std::function<void(const std::string&)> entered) {
     nameEntered = std::move(entered);
-    popquiz_name_ask(current.c_str(), t.namePrompt.c_str(), t.ok.c_str(), t.cancel.c_str(), "");
+    popquiz_name_ask(current.c_str());
   };
   def.diagnose = [](const std::string& line) { std::printf("services: %s\n", line.c_str()); };
 }

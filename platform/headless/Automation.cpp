@@ -4,7 +4,6 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
-#include <sstream>
 #include <utility>
 
 #include "platform/Button.h"
@@ -13,6 +12,7 @@
 #include "platform/Label.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/headless/InputCommands.h"
+#include "platform/headless/Words.h"
 
 namespace pf {
 
@@ -43,16 +43,6 @@ json Tree(Engine& engine) {
     objects.push_back(std::move(j));
   }
   return {{"ok", true}, {"scene", engine.scenes().Active()}, {"objects", std::move(objects)}};
-}
-
-// "click Menü" → {"click", "Menü"}: the verb, and the rest without leading blanks.
-std::pair<std::string, std::string> Split(const std::string& line) {
-  std::istringstream in(line);
-  std::string verb, rest;
-  in >> verb;
-  std::getline(in, rest);
-  auto p = rest.find_first_not_of(' ');
-  return {verb, p == std::string::npos ? std::string() : rest.substr(p)};
 }
 
 }  // namespace
@@ -144,7 +134,7 @@ std::string Automation::Step(const std::string& seconds) {
 }
 
 std::string Automation::Handle(const std::string& line, bool& done) {
-  auto [verb, rest] = Split(line);
+  auto [verb, rest] = VerbAndRest(line);
   std::string answer;
   if (verb.empty())
     answer = Error("empty command; try tree, click PATH, back, step SECONDS, scene, record, log, audio, app or quit");

@@ -5,10 +5,10 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <sstream>
 
 #include "platform/Engine.h"
 #include "platform/headless/Automation.h"
+#include "platform/headless/Words.h"
 
 namespace pf {
 
@@ -19,6 +19,13 @@ using json = nlohmann::ordered_json;
 std::string Answer(bool ok, const std::string& error = {}) {
   json j = ok ? json{{"ok", true}} : json{{"ok", false}, {"error", error}};
   return j.dump();
+}
+
+// A whole word that reads as a finite number.
+bool Number(const std::string& word, double& out) {
+  char* end = nullptr;
+  out = std::strtod(word.c_str(), &end);
+  return end != word.c_str() && *end == '\0' && std::isfinite(out);
 }
 
 bool ParseKey(const std::string& name, Key& k, bool& back) {
@@ -51,11 +58,9 @@ void AddInputCommands(Automation& driver, Engine& engine) {
     return Answer(true);
   });
   driver.Extend("tap", [&driver, &engine](const std::string& args) {
-    std::istringstream in(args);
+    const std::vector<std::string> w = Words(args);
     double x = 0, y = 0;
-    std::string extra;
-    if (!(in >> x >> y) || (in >> extra) || !std::isfinite(x) || !std::isfinite(y) || x < 0 || y < 0 || x >= kCanvasW ||
-        y >= kCanvasH)
+    if (w.size() != 2 || !Number(w[0], x) || !Number(w[1], y) || x < 0 || y < 0 || x >= kCanvasW || y >= kCanvasH)
       return Answer(false, "tap needs a point of the 1080x1920 canvas, e.g. tap 540 960");
     engine.InjectTap(float(x), float(y));
     driver.StepFrames(1);

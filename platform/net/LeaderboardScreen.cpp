@@ -195,12 +195,11 @@ void LeaderboardScreen::Fill(Row& row, const BoardRow* data, const LeaderboardVi
   const std::string name = ShownName(data->name), rank = std::to_string(data->rank);
   const std::string score = std::to_string(data->score);
   row.rank->SetText(rank);
-  row.name->SetText(mine ? name + " (" + t.you + ")" : name);
+  row.name->SetText(mine ? net::Fill(t.mine, {{"name", name}}) : name);
   row.score->SetText(score);
   row.rank->color = mine ? look_.text : look_.dim;
   if (auto* back = row.object->Get<Image>()) back->color = mine ? look_.mine : kClear;
-  row.object->accessibleName =
-      net::Fill(t.row, {{"rank", rank}, {"name", name}, {"score", score}}) + (mine ? " (" + t.you + ")" : "");
+  row.object->accessibleName = net::Fill(mine ? t.rowMine : t.row, {{"rank", rank}, {"name", name}, {"score", score}});
 }
 
 void LeaderboardScreen::Show(const LeaderboardView& view, const OnlineTexts& t) {

@@ -11,8 +11,9 @@
 namespace pf::net {
 
 // Every word the online client puts on screen or says, in one language.
-// The game hands over its own; these defaults only keep a bare client
-// readable. In patterns, {n}, {name}, {rank} and {score} are filled in.
+// The game hands over its own, from its catalogue of texts; these defaults
+// only keep a bare client readable. In patterns, {n}, {name}, {rank} and
+// {score} are filled in.
 struct OnlineTexts {
   std::string title = "Leaderboard";
   std::string loading = "Loading…";
@@ -30,12 +31,13 @@ struct OnlineTexts {
   std::string seenDay = "seen 1 day ago";
   std::string seenDays = "seen {n} days ago";
   std::string row = "{rank}. {name}, {score} gold";  // a row as a screen reader says it
-  std::string you = "you";                           // beside the player's own row
+  std::string rowMine = "{rank}. {name}, {score} gold (you)";
+  std::string mine = "{name} (you)";  // the name in the player's own row
   std::string yourName = "Your name: {name}";
   std::string reroll = "New name";
   std::string typeName = "Type a name";
   std::string newAccount = "Start a new account";
-  std::string close = "Close";
+  std::string close = "Close the leaderboard";
   std::string signInFailed = "The leaderboard cannot be reached. Your gold is kept and sent when it is back.";
   std::string revoked = "Your leaderboard account is gone. Open the leaderboard to start a new one.";
   std::string accountGone = "This account is no longer on the leaderboard.";
@@ -45,9 +47,6 @@ struct OnlineTexts {
   std::string nameControl = "The name holds a character that cannot be shown";
   std::string tooMany = "Too many tries; wait a moment";
   std::string noAnswer = "The server does not answer; try again later";
-  std::string namePrompt = "Your name on the leaderboard";
-  std::string ok = "OK";
-  std::string cancel = "Cancel";
 };
 
 // `pattern` with each {key} replaced by its value.

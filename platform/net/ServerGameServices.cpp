@@ -33,7 +33,7 @@ ServerGameServices::ServerGameServices(Engine& engine, OverlayHost& host, HttpTr
                [this] {
                  if (!def_.askName || !HasAccount() || revoked_) return;
                  std::weak_ptr<int> alive = life_;
-                 def_.askName(row_.name, Texts(), [this, alive](const std::string& typed) {
+                 def_.askName(row_.name, [this, alive](const std::string& typed) {
                    if (!alive.expired()) Rename(typed);
                  });
                },
@@ -365,7 +365,13 @@ void ServerGameServices::Revoked() {
   for (auto& [board, dones] : reportDone_)
     Complete(dones, false, board, pending_.count(board) ? pending_[board].score : 0);
   reportDone_.clear();
-  if (first) Tell(Texts().revoked);
+  // On the leaderboard its own line says so, above the way to a new
+  // account; the notice's word to open the leaderboard would be beside
+  // the point there.
+  if (first && screen_.open())
+    engine_.app().Announce(Texts().accountGone);
+  else if (first)
+    Tell(Texts().revoked);
   RefreshScreen();
 }
 

@@ -48,11 +48,10 @@ struct ServerServicesDef {
   // system clock.
   std::function<std::int64_t()> wallClock;
   // Asks the player to type a name in a real text field, where the
-  // platform has one; `entered` runs on the main thread with what was
-  // typed, or not at all when the player gave up. Null: re-roll only.
-  std::function<void(const std::string& current, const OnlineTexts& texts,
-                     std::function<void(const std::string& typed)> entered)>
-      askName;
+  // platform has one (and its own words for it); `entered` runs on the main
+  // thread with what was typed, or not at all when the player gave up.
+  // Null: re-roll only.
+  std::function<void(const std::string& current, std::function<void(const std::string& typed)> entered)> askName;
   // Lines for whoever runs the game, when debug logging is on; never a secret.
   std::function<void(const std::string&)> diagnose;
 };

@@ -5,11 +5,11 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/headless/Automation.h"
+#include "platform/headless/Words.h"
 #include "platform/sim/SimAds.h"
 #include "platform/sim/SimGameServices.h"
 
@@ -21,13 +21,6 @@ namespace {
 
 json Error(const std::string& why) { return {{"ok", false}, {"error", why}}; }
 json Ok() { return {{"ok", true}}; }
-
-std::vector<std::string> Words(const std::string& args) {
-  std::istringstream in(args);
-  std::vector<std::string> out;
-  for (std::string w; in >> w;) out.push_back(w);
-  return out;
-}
 
 json OverlayName(SimAdClient::OverlayKind kind) {
   switch (kind) {

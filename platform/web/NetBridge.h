@@ -15,7 +15,7 @@ void popquiz_http_send(int id, const char* method, const char* url, const char* 
 // back: 1 written, 0 refused, -1 not this tab's to write.
 char* popquiz_online_load();
 int popquiz_online_save(const char* json);
-// A real text field for a name; popquiz_name_entered gets what was typed.
-void popquiz_name_ask(const char* current, const char* prompt, const char* ok, const char* cancel,
-                      const char* language);
+// A real text field for a name, in the player's language; popquiz_name_entered
+// gets what was typed.
+void popquiz_name_ask(const char* current);
 }

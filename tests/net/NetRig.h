@@ -180,7 +180,8 @@ struct NetRig : EngineRig {
     d.monotonic = [this] { return engine.time(); };
     d.backoff.seed = 7;
     d.diagnose = [this](const std::string& line) { diagnosed.push_back(line); };
-    if (typing) d.askName = [this](const std::string&, const pf::net::OnlineTexts&, auto entered) { asked = entered; };
+    if (words) d.texts = words;
+    if (typing) d.askName = [this](const std::string&, auto entered) { asked = entered; };
     client = std::make_unique<pf::net::ServerGameServices>(engine, host, transport, accounts, d);
   }
   // Lets every open request through the fake server, and their answers in,
@@ -216,6 +217,7 @@ struct NetRig : EngineRig {
   std::string lang;
   std::int64_t wall = 1'700'000'000;
   bool typing = false;
+  std::function<const pf::net::OnlineTexts&(const std::string& language)> words;  // null: the client's own
   std::function<void(const std::string&)> asked;
   std::vector<std::string> diagnosed;
   std::unique_ptr<pf::net::ServerGameServices> client;

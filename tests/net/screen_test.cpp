@@ -59,7 +59,7 @@ TEST(LeaderboardScreen, TheTopTenWithThePlayersOwnRowMarkedAndTheNumberOfPlayers
   for (auto& item : reader.items()) said.push_back(item.text);
   SCOPED_TRACE(::testing::PrintToString(said));
   for (const char* line : {"1. Player 1, 1000 gold", "3. en Otter 13, 985 gold (you)", "10. Player 9, 920 gold",
-                           "13 players", "Close", "New name"})
+                           "13 players", "Close the leaderboard", "New name"})
     EXPECT_NE(std::find(said.begin(), said.end(), line), said.end()) << line;
   // The back key closes it, as every overlay.
   s.engine.InjectBack();
@@ -202,6 +202,23 @@ TEST(LeaderboardScreen, NamesFromTheServerCannotReorderOrBreakTheRow) {
             "Abcde");
   EXPECT_EQ(pf::net::ShownName("\xff\xfeok"), "\uFFFD\uFFFDok");
   EXPECT_EQ(pf::net::ShownName("ÇokUzunBirİsimBuradaBitmiyorHâlâ", 10), "ÇokUzunBir");
+}
+
+// Found out on the leaderboard itself, a lost account is said by the line
+// above the way to a new one, not by the notice that sends the player to
+// the leaderboard.
+TEST(LeaderboardScreen, AnAccountLostWhileItIsOpenIsSaidByItsOwnLine) {
+  Screen s;
+  s.SignIn();
+  s.Report(40);
+  s.server.players.clear();
+  s.engine.app().TakeAnnounced();
+  s.Open();
+  EXPECT_EQ(s.Text("LeaderboardName"), pf::net::OnlineTexts{}.accountGone);
+  EXPECT_EQ(s.Text("LeaderboardMessage"), "");
+  EXPECT_EQ(s.engine.Find("OnlineNotice"), nullptr);
+  EXPECT_EQ(s.engine.app().TakeAnnounced(), std::vector<std::string>{pf::net::OnlineTexts{}.accountGone});
+  EXPECT_NE(s.engine.Find("LeaderboardNewAccount"), nullptr);
 }
 
 }  // namespace

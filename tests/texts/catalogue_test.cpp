@@ -14,25 +14,28 @@ namespace {
 
 using textgen::File;
 
-// A catalogue of two texts that passes every rule; each case below breaks
-// one thing in it.
+// A catalogue of three texts that passes every rule; each case below
+// breaks one thing in it.
 struct Small {
   File pot{"popquiz.pot",
            "msgid \"\"\nmsgstr \"\"\n\n"
            "#. label 600x120 60px\nmsgid \"menu.play\"\nmsgstr \"\"\n\n"
-           "#. spoken\nmsgid \"level.locked\"\nmsgstr \"\"\n"};
+           "#. spoken\nmsgid \"level.locked\"\nmsgstr \"\"\n\n"
+           "#. label 600x120 60px\n#. {name}: the player's name, like \"Brave Otter\"\n"
+           "msgid \"online.your_name\"\nmsgstr \"\"\n"};
   std::array<File, 4> po;
   Small() {
-    const char* texts[4][2] = {{"Oyna", "Seviye {1}, kilitli"},
-                               {"Play", "Level {1}, locked"},
-                               {"Jugar", "Nivel {1}, bloqueado"},
-                               {"Jouer\u202f!", "Niveau {1}, verrouillé"}};
+    const char* texts[4][3] = {{"Oyna", "Seviye {1}, kilitli", "Adın: {name}"},
+                               {"Play", "Level {1}, locked", "Your name: {name}"},
+                               {"Jugar", "Nivel {1}, bloqueado", "Tu nombre: {name}"},
+                               {"Jouer\u202f!", "Niveau {1}, verrouillé", "Ton nom\u202f: {name}"}};
     for (int i = 0; i < 4; ++i) {
       std::string code = textgen::kLanguages[std::size_t(i)];
       po[std::size_t(i)] = {code + ".po", std::string(i == 1 ? "" : "# Register: informal\n") +
                                               "msgid \"\"\nmsgstr \"\"\n\"Language: " + code + "\\n\"\n\n" +
                                               "msgid \"menu.play\"\nmsgstr \"" + texts[i][0] + "\"\n\n" +
-                                              "msgid \"level.locked\"\nmsgstr \"" + texts[i][1] + "\"\n"};
+                                              "msgid \"level.locked\"\nmsgstr \"" + texts[i][1] + "\"\n\n" +
+                                              "msgid \"online.your_name\"\nmsgstr \"" + texts[i][2] + "\"\n"};
     }
   }
   // Replaces the first `from` in the file named `file` with `to`.
@@ -52,8 +55,11 @@ TEST(Catalogue, TheSmallOneReadsClean) {
   Small s;
   EXPECT_EQ(s.Errors(), std::vector<std::string>{});
   const textgen::Catalogue c = textgen::Read(s.pot, s.po);
-  ASSERT_EQ(c.entries.size(), 2u);
+  ASSERT_EQ(c.entries.size(), 3u);
   EXPECT_EQ(c.entries[1].text[3], "Niveau {1}, verrouillé");
+  ASSERT_EQ(c.entries[2].named.size(), 1u);
+  EXPECT_EQ(c.entries[2].named[0].name, "name");
+  EXPECT_EQ(c.entries[2].named[0].sample, "Brave Otter");
   EXPECT_EQ(textgen::Identifier("main_menu.spoken"), "kMainMenuSpoken");
 }
 
@@ -105,6 +111,20 @@ INSTANTIATE_TEST_SUITE_P(
                "en.po:5:", "does not fit its 600x120 label at 60px"},
         Broken{"PlaceholderDropped", [](Small& s) { s.Edit("es.po", "Nivel {1}", "Nivel"); },
                "es.po:9:", "keep the placeholders of the English text"},
+        Broken{"NamedNotInTheTemplate", [](Small& s) { s.Edit("es.po", "{name}", "{nombre}"); },
+               "es.po:12:", "{nombre} is not a placeholder of this text; the template gives {name}"},
+        Broken{"NamedDropped", [](Small& s) { s.Edit("fr.po", "Ton nom\u202f: {name}", "Ton nom"); },
+               "fr.po:12:", "keep the template's placeholders, {name}, each once"},
+        Broken{"NamedTwice", [](Small& s) { s.Edit("en.po", "Your name: {name}", "{name}: {name}"); },
+               "en.po:11:", "keep the template's placeholders, {name}, each once"},
+        Broken{"NamedNoteBroken", [](Small& s) { s.Edit("popquiz.pot", "#. {name}:", "#. {Name}:"); },
+               "popquiz.pot:14:", "a placeholder's note reads"},
+        Broken{"MeasuredWithTheSample",
+               [](Small& s) {
+                 s.Edit("popquiz.pot", "like \"Brave Otter\"",
+                        "like \"Brave Otter of the Northern Lakes and the Southern Seas Beyond the Hills\"");
+               },
+               "tr.po:12:", "does not fit its 600x120 label"},
         Broken{"LocativeOutsideTurkish", [](Small& s) { s.Edit("en.po", "Level {1}", "Level {1:loc}"); },
                "en.po:8:", "the Turkish locative"},
         Broken{"BadEscape", [](Small& s) { s.Edit("en.po", "\"Play\"", "\"Pl\\ay\""); }, "en.po:6:", "unknown escape"},

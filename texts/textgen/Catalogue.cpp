@@ -160,11 +160,17 @@ bool ReadBox(const std::string& note, Box& box) {
 }
 
 // Placeholders: "{1}" … "{9}", and in Turkish "{1:loc}", the number with
-// its locative ending ("3’te").
+// its locative ending ("3’te"); and the texts the template names, "{name}".
 struct Holes {
   std::multiset<int> numbers;
+  std::multiset<std::string> named;
   std::string fault;
 };
+
+bool PlaceholderName(const std::string& s) {
+  return !s.empty() && s[0] >= 'a' && s[0] <= 'z' &&
+         s.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") == std::string::npos;
+}
 
 Holes HolesOf(const std::string& s, bool turkish) {
   Holes h;
@@ -176,10 +182,15 @@ Holes HolesOf(const std::string& s, bool turkish) {
     if (s[i] != '{') continue;
     const std::size_t close = s.find('}', i);
     const std::string inside = close == std::string::npos ? "" : s.substr(i + 1, close - i - 1);
+    if (PlaceholderName(inside)) {
+      h.named.insert(inside);
+      i = close;
+      continue;
+    }
     const bool number = !inside.empty() && inside[0] >= '1' && inside[0] <= '9';
     if (!number || (inside.size() != 1 && inside.substr(1) != ":loc")) {
-      h.fault = "a placeholder is {1} … {9}" + std::string(turkish ? ", or {1:loc} … {9:loc}" : "") + ", not {" +
-                inside + "}";
+      h.fault = "a placeholder is {1} … {9}" + std::string(turkish ? ", {1:loc} … {9:loc}" : "") +
+                " or a name the template gives, such as {name}; not {" + inside + "}";
       return h;
     }
     if (inside.size() > 1 && !turkish) {
@@ -192,19 +203,45 @@ Holes HolesOf(const std::string& s, bool turkish) {
   return h;
 }
 
-// The text as a label shows it with the widest numbers the game puts in.
-std::string Measured(const std::string& s) {
+// "{name}: the player's name, like "Brave Otter"", a template's note.
+bool ReadNamed(const std::string& note, Named& named) {
+  const std::size_t close = note.find('}');
+  if (note.empty() || note[0] != '{' || close == std::string::npos || note.compare(close, 2, "}:") != 0) return false;
+  named.name = note.substr(1, close - 1);
+  const std::size_t like = note.find(" like \"", close);
+  if (like != std::string::npos) {
+    const std::size_t from = like + 7, to = note.find('"', from);
+    if (to == std::string::npos || to == from) return false;
+    named.sample = note.substr(from, to - from);
+  }
+  return PlaceholderName(named.name);
+}
+
+// The text as a label shows it with the widest numbers the game puts in,
+// and each named text as its sample.
+std::string Measured(const std::string& s, const std::vector<Named>& named) {
   std::string out;
   for (std::size_t i = 0; i < s.size(); ++i) {
     if (s[i] == '{') {
       const std::size_t close = s.find('}', i);
-      out += close - i > 2 ? "88’de" : "88";
+      const std::string inside = s.substr(i + 1, close - i - 1);
+      auto n = std::find_if(named.begin(), named.end(), [&](const Named& x) { return x.name == inside; });
+      out += n != named.end() && !n->sample.empty()  ? n->sample
+             : inside.size() > 1 && inside[1] == ':' ? "88’de"
+                                                     : "88";
       i = close;
       continue;
     }
     out += s[i];
   }
   return out;
+}
+
+// "{rank}, {name}", or "none".
+std::string Listed(const std::vector<Named>& named) {
+  std::string out;
+  for (const Named& n : named) out += (out.empty() ? "{" : ", {") + n.name + "}";
+  return out.empty() ? "none" : out;
 }
 
 // Lower case for the letters our four languages start a word with; Turkish
@@ -303,9 +340,9 @@ std::string RegisterFault(const std::string& text, int language) {
 
 // Whether `text` fits `box` the way its label lays it out, measured with
 // the estimate of the game's font that needs no font file.
-std::string FitFault(const std::string& text, const Box& box) {
+std::string FitFault(const std::string& text, const Box& box, const std::vector<Named>& named) {
   pf::EstimatedMetrics metrics;
-  pf::Label label(Measured(text), box.size);
+  pf::Label label(Measured(text, named), box.size);
   const float px = label.FittingSize(box.w, box.h, metrics);
   if (px >= box.least && label.FitsAt(px, box.w, box.h, metrics)) return {};
   std::ostringstream why;
@@ -364,6 +401,17 @@ Catalogue Read(const File& pot, const std::array<File, 4>& po) {
       } else if (note == "spoken" || note == "page") {
         entry.page = note == "page";
         placed = true;
+      } else if (note.rfind("{", 0) == 0) {
+        Named named;
+        if (!ReadNamed(note, named))
+          errors.push_back(at +
+                           "a placeholder's note reads \"{name}: what it is\", then \", like \"a sample\"\" to measure "
+                           "it by; the name is lower-case letters, digits and underscores: \"" +
+                           note + "\"");
+        else if (std::any_of(entry.named.begin(), entry.named.end(), [&](auto& n) { return n.name == named.name; }))
+          errors.push_back(at + "{" + named.name + "} is described twice");
+        else
+          entry.named.push_back(named);
       }
     }
     if (!placed)
@@ -418,21 +466,29 @@ Catalogue Read(const File& pot, const std::array<File, 4>& po) {
       if (s.empty()) continue;
       const std::string at = At(po[std::size_t(lang)].path, e.line[std::size_t(lang)]) + "\"" + e.key + "\": ";
       const Holes h = HolesOf(s, lang == kTurkish);
+      std::multiset<std::string> named;
+      for (const Named& n : e.named) named.insert(n.name);
+      auto stranger = std::find_if(h.named.begin(), h.named.end(), [&](auto& n) { return !named.count(n); });
       if (!h.fault.empty())
         errors.push_back(at + h.fault);
+      else if (stranger != h.named.end())
+        errors.push_back(at + "{" + *stranger + "} is not a placeholder of this text; the template gives " +
+                         Listed(e.named));
+      else if (h.named != named)
+        errors.push_back(at + "keep the template's placeholders, " + Listed(e.named) + ", each once");
       else if (english.fault.empty() && h.numbers != english.numbers)
         errors.push_back(at + "keep the placeholders of the English text, each once");
       if (lang == kFrench)
         if (std::string fault = FrenchSpacingFault(s, false, true); !fault.empty()) errors.push_back(at + fault);
       if (std::string fault = RegisterFault(s, lang); !fault.empty()) errors.push_back(at + fault);
       for (const Box& box : e.boxes)
-        if (std::string fault = FitFault(s, box); !fault.empty()) errors.push_back(at + fault);
+        if (std::string fault = FitFault(s, box, e.named); !fault.empty()) errors.push_back(at + fault);
     }
     for (const Box& box : e.boxes) {
       if (!box.joined) continue;
       std::string all;
       for (const std::string& s : e.text) all += (all.empty() ? "" : "\n") + s;
-      if (std::string fault = FitFault(all, box); !fault.empty())
+      if (std::string fault = FitFault(all, box, e.named); !fault.empty())
         errors.push_back(At(pot.path, 0) + "\"" + e.key + "\", the four languages together: " + fault);
     }
   }

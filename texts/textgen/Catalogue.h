@@ -22,10 +22,18 @@ struct Box {
   bool joined = false;
 };
 
+// A placeholder that takes a text, as the template's "#. {name}: what it
+// is, like "Brave Otter"" gives it; the game fills it in by its name.
+struct Named {
+  std::string name;    // without the braces
+  std::string sample;  // what the labels are measured with; empty: a number
+};
+
 struct Entry {
   std::string key;
   std::vector<Box> boxes;  // none: spoken to a screen reader, or the page's
-  bool page = false;       // shown by the web page around the game
+  std::vector<Named> named;
+  bool page = false;  // shown by the web page around the game
   std::array<std::string, 4> text;
   std::array<int, 4> line{};  // where each translation stands in its file
 };

@@ -61,7 +61,12 @@ int main(int argc, char** argv) {
 
   const std::string note = "// Generated from texts/ by textgen; edit the catalogue instead.\n";
   std::string h = note + "#pragma once\n\n#include \"texts/Text.h\"\n\nnamespace texts {\n\n";
-  std::string cpp = note + "#include \"Texts.h\"\n\nnamespace texts {\n\n";
+  // The words stand in one table of plain strings, each Text made from its
+  // row by one call: the Texts' own initialisers, written out, would put
+  // five string constructions apiece into the start-up code of the page.
+  std::string table = "// Turkish, English, Spanish, French, the key.\nconst char* const kRows[][5] = {\n";
+  std::string made;
+  int row = 0;
   std::string js = "// SPDX-License-Identifier: MIT\n" + note +
                    "// The page's own texts, by the record's language code: Turkish, English, Spanish, French.\n"
                    "mergeInto(LibraryManager.library, {\n  $PQTexts: {\n";
@@ -74,12 +79,16 @@ int main(int argc, char** argv) {
     }
     const std::string id = textgen::Identifier(e.key);
     h += "extern const Text " + id + ";  // " + e.key + "\n";
-    cpp += "const Text " + id + "{";
-    for (const std::string& t : e.text) cpp += generated::Literal(t) + ", ";
-    cpp += generated::Literal(e.key) + "};\n";
+    table += "    {";
+    for (const std::string& t : e.text) table += generated::Literal(t) + ", ";
+    table += generated::Literal(e.key) + "},\n";
+    made += "const Text " + id + " = Made(" + std::to_string(row++) + ");\n";
   }
   h += "\n}  // namespace texts\n";
-  cpp += "\n}  // namespace texts\n";
+  std::string cpp = note + "#include \"Texts.h\"\n\nnamespace texts {\n\nnamespace {\n\n" + table +
+                    "};\n\n[[gnu::noinline]] Text Made(int i) {\n  const char* const* r = kRows[i];\n"
+                    "  return {r[0], r[1], r[2], r[3], r[4]};\n}\n\n}  // namespace\n\n" +
+                    made + "\n}  // namespace texts\n";
   js += "  },\n});\n";
 
   const std::string dir = argv[1];

@@ -105,7 +105,7 @@ mergeInto(LibraryManager.library, {
   // A name typed in a real text field over the game; popquiz_name_entered
   // (the entry point's) gets it, or nothing when the player gives up.
   popquiz_name_ask__deps: ['$PQNet', '$PQScreen'],
-  popquiz_name_ask: function(current, prompt, ok, cancel, language) {
+  popquiz_name_ask: function(current) {
     if (PQNet.form) PQNet.form.remove();
     PQScreen.start();
     var css = document.getElementById('pq-name-style');
@@ -130,9 +130,9 @@ mergeInto(LibraryManager.library, {
     form.className = 'pq-name';
     form.id = 'popquiz-name';
     form.setAttribute('role', 'dialog');
-    form.lang = UTF8ToString(language) || document.documentElement.lang;
+    form.lang = ['tr', 'en', 'es', 'fr'][PQScreen.language() - 1];
     var label = document.createElement('label');
-    label.textContent = UTF8ToString(prompt);
+    label.textContent = PQScreen.say('namePrompt');
     var input = document.createElement('input');
     input.type = 'text';
     input.name = 'name';
@@ -144,10 +144,10 @@ mergeInto(LibraryManager.library, {
     var row = document.createElement('div');
     var no = document.createElement('button');
     no.type = 'button';
-    no.textContent = UTF8ToString(cancel);
+    no.textContent = PQScreen.say('nameCancel');
     var yes = document.createElement('button');
     yes.type = 'submit';
-    yes.textContent = UTF8ToString(ok);
+    yes.textContent = PQScreen.say('nameOk');
     row.appendChild(no);
     row.appendChild(yes);
     form.appendChild(label);

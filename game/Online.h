@@ -8,8 +8,8 @@
 struct Assets;
 class Player;
 
-// The words of the game-services client in the game's four languages, all
-// in one table, and the game's look for its screens.
+// What the game-services client takes from the game: the player's
+// language, its words from the game's catalogue, and the game's look.
 namespace online {
 
 // "tr", "en", "es" or "fr" for the record's language; empty before one is picked.
