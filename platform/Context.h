@@ -30,6 +30,9 @@ class World {
   // Presses `target` now as a finger on its middle would, if a finger could
   // reach it there: false when it is hidden or something lies over it.
   virtual bool Press(Object& target) = 0;
+  // Whether a finger on the middle of `target` would reach it now (shown,
+  // and nothing drawn over it), without pressing it.
+  virtual bool Reachable(const Object& target) = 0;
   // The active objects of every loaded scene that bear `tag`.
   virtual std::vector<Object*> FindWithTag(std::string_view tag) = 0;
   virtual Camera* MainCamera() = 0;

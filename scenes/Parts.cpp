@@ -10,6 +10,7 @@
 #include "progress/Player.h"
 #include "quiz/CevapBtn.h"
 #include "quiz/QuizRun.h"
+#include "rules/Rules.h"
 #include "services/Odullu.h"
 #include "shell/Announcer.h"
 #include "shell/DontDestroy.h"
@@ -181,19 +182,33 @@ ScreenParts Screen(const Kit& k, const char* name, bool ev) {
 
 Announcer& Speaker(pf::Object& root) { return root.AddChild("Duyurucu").Add<Announcer>(); }
 
-Notice& NoticeBox(const Kit& k, pf::Object& root, const char* name, pf::Rect r) {
+NoticeSpot& NoticeSpotAt(pf::Object& root, pf::Rect place) {
+  auto& spot = root.Add<NoticeSpot>();
+  spot.place = place;
+  return spot;
+}
+
+Notice& NoticeBox(const Kit& k, pf::Object& root, NoticeSpot& spot, const char* name, pf::Color colour, float size) {
+  const pf::Rect r = spot.place;
   auto& o = root.AddChild(name, r);
-  o.Add<pf::Image>(pf::Color{0.06f, 0.05f, 0.14f, 0.94f}, nullptr, 40).raycastTarget = false;
+  // It takes the taps that land on it, so none reaches what lies under it.
+  o.Add<pf::Image>(colour::kWhite, &k.assets.notice);
   auto& n = o.Add<Notice>();
   n.player = &k.player;
-  n.text = &o.AddChild("Yazi", {30, 12, r.w - 60, r.h - 24}).Add<pf::Label>("", 52.f, colour::kWhite);
+  n.spot = &spot;
+  n.text = &o.AddChild("Yazi", {30, 12, r.w - 60, r.h - 24}).Add<pf::Label>("", size, colour);
+  spot.notices.push_back(&n);
   o.SetActive(false);
   return n;
 }
 
-void AdvertNotices(Odullu& odullu, Notice& notice) {
+AdvertNoticeParts AdvertNotices(const Kit& k, pf::Object& root, NoticeSpot& spot, Odullu& odullu) {
+  Notice& notice = NoticeBox(k, root, spot, "Bildirim");
+  Notice& reward = NoticeBox(k, root, spot, "Reward", colour::kGold, 72);
   odullu.onNotReady = [&notice] { notice.Show(texts::kAdvertNone); };
   odullu.onClosedEarly = [&notice] { notice.Show(texts::kAdvertClosedEarly); };
+  odullu.onRewarded = [&reward] { reward.Show(WithNumbers(texts::kAdvertReward, {rules::kAdvertReward})); };
+  return {notice, reward};
 }
 
 GoldBoxParts GoldBox(const Kit& k, pf::Object& kok) {

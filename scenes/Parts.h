@@ -16,6 +16,7 @@ class KeyControls;
 class MenuKontrol;
 class MusicButton;
 class Notice;
+class NoticeSpot;
 class Odullu;
 class Player;
 
@@ -48,6 +49,10 @@ struct ScreenParts {
   pf::Object& root;
   MenuKontrol& menu;
   KeyControls& keys;
+};
+struct AdvertNoticeParts {
+  Notice& notice;  // "Bildirim"
+  Notice& reward;  // "Reward"
 };
 struct GoldBoxParts {
   pf::Object& box;   // "Kasa"
@@ -90,11 +95,16 @@ TopBarParts TopBar(const Kit& k, pf::Object& root, MenuKontrol& menu, bool ev);
 ScreenParts Screen(const Kit& k, const char* name, bool ev);
 // What the scene tells a screen reader as it happens.
 Announcer& Speaker(pf::Object& root);
-// A hidden message box that goes by itself (see Notice).
-Notice& NoticeBox(const Kit& k, pf::Object& root, const char* name, pf::Rect r);
+// Where the screen's notices come up, one at a time; `place` must leave
+// every control of the screen uncovered.
+NoticeSpot& NoticeSpotAt(pf::Object& root, pf::Rect place);
+// A hidden message box in the spot that goes by itself (see Notice), its
+// words in `colour` at `size`.
+Notice& NoticeBox(const Kit& k, pf::Object& root, NoticeSpot& spot, const char* name, pf::Color colour = colour::kWhite,
+                  float size = 52);
 // What the player is told of the rewarded advert beside the rules: none to
-// show, or one closed before it paid.
-void AdvertNotices(Odullu& odullu, Notice& notice);
+// show, or one closed before it paid; and the gold it paid, in gold.
+AdvertNoticeParts AdvertNotices(const Kit& k, pf::Object& root, NoticeSpot& spot, Odullu& odullu);
 // The dark box at the top with the coin and the player's gold.
 GoldBoxParts GoldBox(const Kit& k, pf::Object& root);
 

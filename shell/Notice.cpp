@@ -6,15 +6,21 @@
 #include "progress/Player.h"
 
 void Notice::Show(const Text& message) {
-  if (text) text->SetText(message.In(player ? player->language() : 0));
+  const std::string& words = message.In(player ? player->language() : 0);
+  const bool again = object().activeSelf() && text && text->text() == words;
+  if (text) text->SetText(words);
+  if (spot)
+    for (Notice* other : spot->notices)
+      if (other != this) other->Hide();
+  if (!again) until_ = ctx().world.time() + seconds;
   object().SetActive(true);
-  ++pendingHides_;
-  Invoke(hide_, seconds);
 }
 
-void Notice::Hide() {
-  // Only the hide of the newest message takes it away.
-  if (--pendingHides_ > 0) return;
-  pendingHides_ = 0;
-  object().SetActive(false);
+void Notice::Hide() { object().SetActive(false); }
+
+void Notice::Update() {
+  pf::World& world = ctx().world;
+  // Time under an advert or a panel is not time seen.
+  if (!world.Reachable(object())) until_ += world.deltaTime();
+  if (world.time() + 1e-9 >= until_) Hide();
 }

@@ -165,34 +165,27 @@ TEST(Legibility, EveryControlHasANameAScreenReaderCanSay) {
 
 // The stand-ins' screens and the first launch, which speak no language yet.
 TEST(Legibility, TheFirstLaunchAndTheOnlineScreensReadToo) {
-  GameDef def;
-  def.seeded = true;
-  def.ads.mode = pf::SimAdsDef::Mode::Ready;
-  def.assets = &GameRig::SharedAssets();
-  Game game(std::move(def));
-  game.Start();
-  game.driver().Settle();
-  bool done = false;
+  SimGame g;
   auto look = [&](const std::string& where) {
-    auto faults = contrast::Faults(game.engine().drawList());
+    auto faults = contrast::Faults(g.engine().drawList());
     std::string all;
     for (auto& f : faults) all += "\n  " + f;
     EXPECT_TRUE(faults.empty()) << where << ":" << all;
   };
   look("first launch");
-  game.driver().Handle("click EN", done);
-  game.driver().Handle("services signin ok", done);
-  game.driver().Handle("click Leaderboard", done);
-  game.driver().Handle("step 0.1", done);
-  ASSERT_NE(game.engine().Find("LeaderboardScreen"), nullptr);
+  g.Ask("click EN");
+  g.Ask("services signin ok");
+  g.Ask("click Leaderboard");
+  g.Ask("step 0.1");
+  ASSERT_NE(g.engine().Find("LeaderboardScreen"), nullptr);
   look("leaderboard");
-  game.driver().Handle("back", done);
-  game.driver().Handle("click Market", done);
-  game.driver().Handle("step 1", done);
-  game.driver().Handle("click Reklam", done);
-  ASSERT_NE(game.engine().Find("Advert"), nullptr);
+  g.Ask("back");
+  g.Ask("click Market");
+  g.Ask("step 1");
+  g.Ask("click Reklam");
+  ASSERT_NE(g.engine().Find("Advert"), nullptr);
   look("advert, counting down");
-  game.driver().Handle("step 6", done);
+  g.Ask("step 6");
   look("advert, with its close button");
 }
 

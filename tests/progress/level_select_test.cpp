@@ -36,9 +36,10 @@ TEST_P(LevelSecimi, UnlocksAndLabelsTheReachedLevelsOnly) {
     EXPECT_EQ(b->Get<pf::Button>()->interactable, acik) << k;
     EXPECT_EQ(b->Child(0)->activeSelf(), acik) << k;
     EXPECT_EQ(b->Child(1)->activeSelf(), !acik) << k;
-    int skor = std::size_t(k - 1) < d.skor.size() ? d.skor[k - 1] : 0;
+    // A stored best, 0 too, is a level played; none is one never played.
+    const bool played = std::size_t(k - 1) < d.skor.size();
     std::string yazi = b->Child(0)->Child(2)->Get<pf::Label>()->text();
-    EXPECT_EQ(yazi, acik ? "(" + std::to_string(skor) + "/20)" : "") << k;
+    EXPECT_EQ(yazi, !acik ? "" : played ? "(" + std::to_string(d.skor[std::size_t(k - 1)]) + "/20)" : "New") << k;
   }
 }
 
