@@ -114,8 +114,10 @@ PanelParts Panel(const Kit& k, pf::Object& kok, const char* ad, const Text& basl
   p.Add<pf::Image>(pf::Color{0.02f, 0.02f, 0.08f, 0.72f});
   auto& kart = p.AddChild("Kart", {90, 480, 900, 900});
   kart.Add<pf::Image>(colour::kWhite, &k.assets.panel);
-  // Room for a title that takes two lines ("Mauvaise réponse !").
+  // One line when it can keep most of its size ("Nivel completado"), and
+  // room for two when it cannot ("Mauvaise réponse !").
   auto& title = TextLabel(k, kart, "Baslik", {40, 30, 820, 265}, 104, baslik, renk);
+  title.title = true;
   auto& score = kart.AddChild("Skor", {40, 300, 820, 120}).Add<pf::Label>("", 84.f, colour::kWhite);
   p.SetActive(false);
   return {p, kart, title, score};

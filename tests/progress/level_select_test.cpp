@@ -95,11 +95,11 @@ TEST_P(KilitliLevel, ShowsItsNumberAndATapSaysWhatOpensIt) {
 
 INSTANTIATE_TEST_SUITE_P(Table, KilitliLevel,
                          ::testing::Values(Kilit{2, 4, "Score 10 in Level 3 to unlock"},
-                                           Kilit{1, 4, "Açmak için Seviye 3’te 10 puan al"},
-                                           Kilit{1, 7, "Açmak için Seviye 6’da 10 puan al"},
-                                           Kilit{1, 2, "Açmak için Seviye 1’de 10 puan al"},
-                                           Kilit{3, 4, "Consigue 10 puntos en el Nivel 3 para desbloquearlo"},
-                                           Kilit{4, 8, "Obtiens 10 points au Niveau 7 pour le débloquer"}),
+                                           Kilit{1, 4, "Açmak için Seviye 3’te 10\u00a0puan al"},
+                                           Kilit{1, 7, "Açmak için Seviye 6’da 10\u00a0puan al"},
+                                           Kilit{1, 2, "Açmak için Seviye 1’de 10\u00a0puan al"},
+                                           Kilit{3, 4, "Consigue 10\u00a0puntos en el Nivel 3 para desbloquearlo"},
+                                           Kilit{4, 8, "Obtiens 10\u00a0points au Niveau 7 pour le débloquer"}),
                          [](const ::testing::TestParamInfo<Kilit>& i) {
                            return std::string(kLanguageNames[i.param.dil]) + std::to_string(i.param.level);
                          });

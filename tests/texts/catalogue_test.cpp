@@ -157,10 +157,11 @@ TEST(Catalogue, TheLabelsOfEveryScreenAreTheBoxesItMeasures) {
       auto e = std::find_if(c.entries.begin(), c.entries.end(), [&](auto& x) { return x.key == u->key; });
       ASSERT_NE(e, c.entries.end()) << u->key;
       const bool boxed = std::any_of(e->boxes.begin(), e->boxes.end(), [&](const textgen::Box& b) {
-        return b.w == ob->rect.w && b.h == ob->rect.h && b.size == l->size;
+        return b.w == ob->rect.w && b.h == ob->rect.h && b.size == l->size && b.title == l->title;
       });
       EXPECT_TRUE(boxed) << ob->Path() << " (" << u->key << ") is " << ob->rect.w << "x" << ob->rect.h << " at "
-                         << l->size << "px, which the template does not measure";
+                         << l->size << "px" << (l->title ? " as a title" : "")
+                         << ", which the template does not measure";
       ++checked;
     }
   }

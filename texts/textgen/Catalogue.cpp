@@ -150,6 +150,8 @@ bool ReadBox(const std::string& note, Box& box) {
   while (in >> word) {
     if (word == "joined") {
       box.joined = true;
+    } else if (word == "title") {
+      box.title = true;
     } else if (word == "least" && in >> size && size.size() > 2 && size.substr(size.size() - 2) == "px") {
       box.least = std::stof(size);
     } else {
@@ -306,6 +308,7 @@ std::string RegisterFault(const std::string& text, int language) {
 std::string FitFault(const std::string& text, const Box& box) {
   pf::EstimatedMetrics metrics;
   pf::Label label(Measured(text), box.size);
+  label.title = box.title;
   const float px = label.FittingSize(box.w, box.h, metrics);
   if (px >= box.least && label.FitsAt(px, box.w, box.h, metrics)) return {};
   std::ostringstream why;
@@ -356,8 +359,9 @@ Catalogue Read(const File& pot, const std::array<File, 4>& po) {
       Box box;
       if (note.rfind("label", 0) == 0) {
         if (!ReadBox(note, box))
-          errors.push_back(at + "a label note reads \"label WxH SIZEpx\", then \"least Npx\" or \"joined\": \"" + note +
-                           "\"");
+          errors.push_back(at +
+                           "a label note reads \"label WxH SIZEpx\", then \"least Npx\", \"joined\" or \"title\": \"" +
+                           note + "\"");
         else
           entry.boxes.push_back(box);
         placed = true;

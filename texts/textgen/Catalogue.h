@@ -20,6 +20,7 @@ struct Box {
   float w = 0, h = 0, size = 0;
   float least = 0;  // the smallest size it may shrink to
   bool joined = false;
+  bool title = false;  // one line, shrunk to the least size, before it wraps
 };
 
 struct Entry {
