@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include <iterator>
 #include <string>
 
 #include "Texts.h"
@@ -8,12 +9,17 @@
 #include "scenes/Parts.h"
 #include "scenes/Scenes.h"
 #include "shell/Announcer.h"
+#include "shell/KeyControls.h"
 #include "shell/MenuKontrol.h"
 #include "shell/Notice.h"
 #include "shell/SpokenName.h"
 #include "shell/UILang.h"
 
 namespace {
+
+constexpr pf::Key kDigits[] = {pf::Key::Num1, pf::Key::Num2, pf::Key::Num3, pf::Key::Num4,
+                               pf::Key::Num5, pf::Key::Num6, pf::Key::Num7, pf::Key::Num8};
+static_assert(std::size(kDigits) == rules::kLevelCount, "a key for every level");
 
 // Why a level is locked, in words a player can act on.
 Text LockHint(int previous) { return WithNumbers(texts::kLevelLockHint, {previous, rules::kUnlockScore}); }
@@ -72,6 +78,9 @@ LevelSelectParts LevelSelectScene(const Kit& k) {
     kilit.AddChild("Numara", {250, 58, 140, 200}).Add<pf::Label>(n, 130.f, colour::kWhite);
     kilit.Add<SpokenName>(WithNumbers(texts::kLevelLocked, {i + 1})).player = &k.player;
     kilitler.push_back(&kilit);
+    // Its number on the keyboard presses it as a finger would: an open level
+    // starts, a locked one says what opens it.
+    screen.keys.Press(kDigits[i], {&o});
     lk.levelButonlari.push_back({&b, &acik, &puan, &kilit, &sikke, &tam});
   }
 
