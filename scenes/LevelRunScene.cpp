@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr pf::Rect kNoticePlace{90, 214, 900, 200};
+constexpr pf::Rect kNoticePlace{60, 214, 960, 200};
 
 pf::Button& ActionButton(const Kit& k, pf::Object& kok, const char* ad, float x, const Text& m,
                          const std::string& fiyat, const Text& spoken) {

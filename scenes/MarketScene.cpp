@@ -33,11 +33,12 @@ MarketParts MarketScene(const Kit& k) {
   ButtonParts reklam = parts::TextButton(k, kok, "Reklam", {170, 1180, 740, 220}, v.mainButton,
                                          WithNumbers(texts::kMarketWatchAdvert, {rules::kAdvertReward}), 64);
   reklam.button.bind(odullu, &Odullu::ReklamGoster);
-  parts::TextLabel(k, kok, "Ipucu", {120, 860, 840, 220}, 48,
+  parts::TextLabel(k, kok, "Ipucu", {120, 860, 840, 200}, 48,
                    WithNumbers(texts::kMarketHint, {rules::kSkipPrice, rules::kFiftyFiftyPrice}), colour::kFaded);
 
-  // Right under the gold card, over the hint: the button stays in reach.
-  NoticeSpot& spot = parts::NoticeSpotAt(kok, {90, 830, 900, 200});
+  // Right under the gold card, over the whole of the hint: the button
+  // stays in reach.
+  NoticeSpot& spot = parts::NoticeSpotAt(kok, {90, 860, 900, 200});
   AdvertNoticeParts advert = parts::AdvertNotices(k, kok, spot, odullu);
   Announcer& speaker = parts::Speaker(kok);
   speaker.Watch(advert.notice.object());

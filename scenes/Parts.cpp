@@ -184,6 +184,10 @@ ScreenParts Screen(const Kit& k, const char* name, bool ev) {
 
 Announcer& Speaker(pf::Object& root) { return root.AddChild("Duyurucu").Add<Announcer>(); }
 
+namespace {
+constexpr pf::Rect kNoticeText{0, 0, 840, 176};
+}  // namespace
+
 NoticeSpot& NoticeSpotAt(pf::Object& root, pf::Rect place) {
   auto& spot = root.Add<NoticeSpot>();
   spot.place = place;
@@ -198,7 +202,9 @@ Notice& NoticeBox(const Kit& k, pf::Object& root, NoticeSpot& spot, const char* 
   auto& n = o.Add<Notice>();
   n.player = &k.player;
   n.spot = &spot;
-  n.text = &o.AddChild("Yazi", {30, 12, r.w - 60, r.h - 24}).Add<pf::Label>("", size, colour);
+  // One box for the words of every notice, the one the catalogue measures.
+  n.text = &o.AddChild("Yazi", {(r.w - kNoticeText.w) / 2, (r.h - kNoticeText.h) / 2, kNoticeText.w, kNoticeText.h})
+                .Add<pf::Label>("", size, colour);
   spot.notices.push_back(&n);
   o.SetActive(false);
   return n;
