@@ -4,6 +4,8 @@
 #include "common/GameRig.h"
 #include "platform/Button.h"
 #include "platform/Label.h"
+#include "quiz/BankChoice.h"
+#include "quiz/SoruKontrol.h"
 
 namespace {
 
@@ -48,6 +50,50 @@ INSTANTIATE_TEST_SUITE_P(Table, LevelSecimi,
                                            Durum{"AllEightOpen", 8, {20, 1, 2, 3, 4, 5, 6, 13}, 8},
                                            Durum{"ThreeOpenAndAFourthScore", 3, {14, 10, 0, 12}, 3}),
                          CaseName);
+
+// What a tree shows of one open level: the coin, the star, the words.
+struct Face {
+  bool coin, star;
+  std::string words;
+  bool operator==(const Face&) const = default;
+};
+Face FaceOf(GameRig& o, int level) {
+  const std::string open = "Level" + std::to_string(level) + "/Acik/";
+  return {o.Find(open + "Yildiz") != nullptr, o.Find(open + "Perfect") != nullptr,
+          o.Find(open + "Puan")->Get<pf::Label>()->text()};
+}
+void PrintTo(const Face& f, std::ostream* out) {
+  *out << (f.coin ? "coin " : "") << (f.star ? "star " : "") << '"' << f.words << '"';
+}
+
+// Never played, played (if only to 0/20) and perfect look apart, and not by
+// colour alone; a run that counted only wrong answers has been played.
+TEST(LevelSecimi, NeverPlayedPlayedAndPerfectLookApart) {
+  GameRig o;
+  o.store->Set("acikLeveller", 4);
+  o.store->Set("skor1", 20);
+  o.store->Set("skor2", 7);
+  o.store->Set("skor3", 0);
+  o.StartWithLanguage(3);
+  o.Tap("OyunModu");
+  o.Tap("Leveller");
+  EXPECT_EQ(FaceOf(o, 1), (Face{false, true, "(20/20)"}));
+  EXPECT_EQ(FaceOf(o, 2), (Face{true, false, "(7/20)"}));
+  EXPECT_EQ(FaceOf(o, 3), (Face{true, false, "(0/20)"}));
+  EXPECT_EQ(FaceOf(o, 4), (Face{false, false, "Nuevo"}));
+  EXPECT_EQ(o.Find("Level1/Acik/Perfect")->accessibleName, "Perfecto") << "a reader hears the star too";
+
+  o.Command("key 4");
+  ASSERT_EQ(o.Scene(), scene::kLevelRun);
+  auto& run = *o.Find("SoruKontrol")->Get<SoruKontrol>();
+  const std::string right((*BankFor(3)->DogruCevaplar)[std::size_t(run.kacinciSoru)]);
+  o.Tap(std::string("SoruSistem/") + (right == "A" ? "B" : "A"));
+  ASSERT_EQ(run.kacSoruSorduk, 1);
+  EXPECT_EQ(run.skor, 0);
+  o.Back();
+  ASSERT_EQ(o.Scene(), scene::kLevelSelect);
+  EXPECT_TRUE(FaceOf(o, 4).coin) << "level 4 has been played";
+}
 
 TEST(LevelSecimi, LockedLevelsIgnoreTaps) {
   GameRig o;
