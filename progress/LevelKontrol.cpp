@@ -20,7 +20,7 @@ void LevelKontrol::KilitAc(int acikLeveller) {
 }
 
 // Three looks a player tells apart at a glance, and not by colour alone:
-// never played (no coin, "New"), played (the coin and the best score) and
+// never played (an empty ring, "New"), played (the coin and the best score) and
 // perfect (a star in the coin's place).
 void LevelKontrol::PuanYazdir(int acikLeveller) {
   for (int i = 0; i < acikLeveller && i < int(levelButonlari.size()) && i < rules::kLevelCount; ++i) {
@@ -30,6 +30,7 @@ void LevelKontrol::PuanYazdir(int acikLeveller) {
     const bool perfect = best >= rules::kQuestionsPerRun;
     if (b.coin) b.coin->SetActive(played && !perfect);
     if (b.perfect) b.perfect->SetActive(played && perfect);
+    if (b.empty) b.empty->SetActive(!played);
     if (!b.best) continue;
     b.best->SetText(played ? rules::BestScore(best) : unplayed.In(player->language()));
     b.best->color = played ? playedColour : unplayedColour;

@@ -17,6 +17,7 @@ struct LevelButton {
   pf::Object* locked = nullptr;   // the face of a locked level
   pf::Object* coin = nullptr;     // on the open face: a level played
   pf::Object* perfect = nullptr;  // on the open face, instead: a perfect score
+  pf::Object* empty = nullptr;    // on the open face, instead: never played
 };
 
 // Unlocks the level buttons the player has reached and writes their best

@@ -51,8 +51,8 @@ LevelSelectParts LevelSelectScene(const Kit& k) {
     b.interactable = false;
 
     // The open face: title, the coin of a level played, the best score
-    // ("New" until the level is played), and the star that takes the
-    // coin's place at a perfect score.
+    // ("New" until the level is played, with an empty ring for the coin),
+    // and the star that takes the coin's place at a perfect score.
     auto& acik = o.AddChild("Acik", {0, 0, 430, 315});
     auto& baslik = acik.AddChild("Baslik", {20, 22, 390, 110});
     const Text name = WithNumbers(texts::kLevelName, {i + 1});
@@ -61,6 +61,8 @@ LevelSelectParts LevelSelectScene(const Kit& k) {
     auto& sikke = acik.AddChild("Yildiz", {175, 135, 80, 80});
     sikke.Add<pf::Image>(colour::kWhite, &v.coin).raycastTarget = false;
     auto& puan = acik.AddChild("Puan", {20, 218, 390, 80}).Add<pf::Label>("", 60.f, colour::kGold);
+    auto& bos = acik.AddChild("Empty", {180, 140, 70, 70});
+    bos.Add<pf::Image>(pf::Color{1, 1, 1, 0.35f}, &v.ring).raycastTarget = false;
     auto& tam = acik.AddChild("Perfect", {140, 120, 150, 110});
     tam.Add<pf::Label>("\u2605", 110.f, colour::kGold).shrinkToFit = false;  // ★
     tam.Add<SpokenName>(texts::kLevelPerfect).player = &k.player;
@@ -81,7 +83,7 @@ LevelSelectParts LevelSelectScene(const Kit& k) {
     // Its number on the keyboard presses it as a finger would: an open level
     // starts, a locked one says what opens it.
     screen.keys.Press(kDigits[i], {&o});
-    lk.levelButonlari.push_back({&b, &acik, &puan, &kilit, &sikke, &tam});
+    lk.levelButonlari.push_back({&b, &acik, &puan, &kilit, &sikke, &tam, &bos});
   }
 
   // At the foot, under the last row: the hint covers no level.

@@ -53,17 +53,17 @@ INSTANTIATE_TEST_SUITE_P(Table, LevelSecimi,
 
 // What a tree shows of one open level: the coin, the star, the words.
 struct Face {
-  bool coin, star;
+  bool coin, star, ring;
   std::string words;
   bool operator==(const Face&) const = default;
 };
 Face FaceOf(GameRig& o, int level) {
   const std::string open = "Level" + std::to_string(level) + "/Acik/";
-  return {o.Find(open + "Yildiz") != nullptr, o.Find(open + "Perfect") != nullptr,
+  return {o.Find(open + "Yildiz") != nullptr, o.Find(open + "Perfect") != nullptr, o.Find(open + "Empty") != nullptr,
           o.Find(open + "Puan")->Get<pf::Label>()->text()};
 }
 void PrintTo(const Face& f, std::ostream* out) {
-  *out << (f.coin ? "coin " : "") << (f.star ? "star " : "") << '"' << f.words << '"';
+  *out << (f.coin ? "coin " : "") << (f.star ? "star " : "") << (f.ring ? "ring " : "") << '"' << f.words << '"';
 }
 
 // Never played, played (if only to 0/20) and perfect look apart, and not by
@@ -77,10 +77,10 @@ TEST(LevelSecimi, NeverPlayedPlayedAndPerfectLookApart) {
   o.StartWithLanguage(3);
   o.Tap("OyunModu");
   o.Tap("Leveller");
-  EXPECT_EQ(FaceOf(o, 1), (Face{false, true, "(20/20)"}));
-  EXPECT_EQ(FaceOf(o, 2), (Face{true, false, "(7/20)"}));
-  EXPECT_EQ(FaceOf(o, 3), (Face{true, false, "(0/20)"}));
-  EXPECT_EQ(FaceOf(o, 4), (Face{false, false, "Nuevo"}));
+  EXPECT_EQ(FaceOf(o, 1), (Face{false, true, false, "(20/20)"}));
+  EXPECT_EQ(FaceOf(o, 2), (Face{true, false, false, "(7/20)"}));
+  EXPECT_EQ(FaceOf(o, 3), (Face{true, false, false, "(0/20)"}));
+  EXPECT_EQ(FaceOf(o, 4), (Face{false, false, true, "Nuevo"}));
   EXPECT_EQ(o.Find("Level1/Acik/Perfect")->accessibleName, "Perfecto") << "a reader hears the star too";
 
   o.Command("key 4");
