@@ -32,7 +32,7 @@ const Row kTable[] = {
       "No se puede acceder a la clasificación ahora", "Le classement est injoignable pour l’instant"}},
     {&T::empty, {"Henüz skor yok", "No scores yet", "Aún no hay puntuaciones", "Pas encore de scores"}},
     {&T::noScore,
-     {"Tabloya girmek için bir level oyna", "Play a level to get on the board",
+     {"Tabloya girmek için bir seviye oyna", "Play a level to get on the board",
       "Juega un nivel para entrar en la clasificación", "Joue un niveau pour entrer au classement"}},
     {&T::seenNow, {"az önce görüldü", "seen just now", "vista hace un momento", "vu à l’instant"}},
     {&T::seenMinute, {"1 dakika önce görüldü", "seen 1 minute ago", "vista hace 1 minuto", "vu il y a 1 minute"}},
@@ -54,7 +54,7 @@ const Row kTable[] = {
     {&T::signInFailed,
      {"Liderlik tablosuna ulaşılamıyor. Altının saklanıyor, bağlantı gelince gönderilecek.",
       "The leaderboard can’t be reached. Your gold is kept and sent when it’s back.",
-      "No se puede acceder a la clasificación. Tu oro se guarda y se enviará cuando vuelva.",
+      "No se puede acceder a la clasificación. Tu oro se guarda y se enviará en cuanto haya conexión.",
       "Le classement est injoignable. Ton or est gardé et sera envoyé à son retour."}},
     {&T::revoked,
      {"Liderlik hesabın artık yok. Yeni bir hesap açmak için liderlik tablosunu aç.",
@@ -113,6 +113,13 @@ const pf::net::OnlineTexts& Texts(const std::string& language) {
   return en;
 }
 
+std::vector<std::string> AllTexts(const std::string& language) {
+  const T& t = Texts(language);
+  std::vector<std::string> out;
+  for (const Row& r : kTable) out.push_back(t.*r.text);
+  return out;
+}
+
 pf::net::OnlineLook Look(const Assets& assets) {
   // The sky every scene is drawn on.
   static const pf::Sprite sky = {"gok", pf::Sprite::Shape::RoundRect, colour::kSkyTop, colour::kSkyBottom, {}, 0, 0};
@@ -121,6 +128,7 @@ pf::net::OnlineLook Look(const Assets& assets) {
   look.backgroundColor = colour::kDark;
   look.card = &assets.panel;
   look.button = &assets.secondButton;
+  look.notice = &assets.notice;
   look.title = colour::kGold;
   look.text = colour::kWhite;
   look.dim = colour::kFaded;

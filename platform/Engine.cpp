@@ -349,6 +349,8 @@ void Engine::LoadPendingScene() {
   }
   std::erase_if(roots_, [](auto& o) { return !o->kept(); });
   scenes_.active_ = n;
+  // The new screen says where its notices go as it is built.
+  notices_.place = NoticeBoard::kDefaultPlace;
   building_ = true;
   Guard(nullptr, "scene build", [&] { it->second(*this); });
   building_ = false;

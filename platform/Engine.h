@@ -105,6 +105,7 @@ class Engine : public World, private Host {
   // For keys that stand for a control on screen (see World::Press).
   bool Press(Object& target) override;
   bool Reachable(const Object& target) override;
+  NoticeBoard& notices() override { return notices_; }
   void InjectKey(Key k) {
     InputEvent e{InputEvent::Kind::Key};
     e.key = k;
@@ -183,6 +184,7 @@ class Engine : public World, private Host {
   std::vector<Key> keysDown_;
   bool suspended_ = false;
   TapGuard tapGuard_;
+  NoticeBoard notices_;
   std::uint64_t objectIds_ = 0;
   std::vector<InputEvent> injected_;
   std::mutex postMutex_;

@@ -24,6 +24,7 @@ GameModeParts GameModeScene(const Kit& k) {
       k, kok, "SurvivalAciklama", {120, 1350, 840, 110}, 44,
       WithNumbers(texts::kModeSurvivalAbout, {int(rules::kSurvivalSeconds), int(rules::kSecondsPerRightAnswer)}),
       colour::kFaded);
+  parts::NoticePlace(k, {90, 1500, 900, 200});
   // The two modes in the order they stand, or by their English initials.
   for (pf::Key key : {pf::Key::Num1, pf::Key::L}) screen.keys.Press(key, {&levels.object});
   for (pf::Key key : {pf::Key::Num2, pf::Key::S}) screen.keys.Press(key, {&survival.object});

@@ -168,10 +168,10 @@ LevelRunParts LevelRunScene(const Kit& k) {
   Jokers(k, kok, sk);
   // Under the gold, over the title and the strip: every control stays in
   // reach while a notice is up.
-  NoticeSpot& spot = parts::NoticeSpotAt(kok, kNoticePlace);
-  Notice& yetersiz = parts::NoticeBox(k, kok, spot, "YetersizAltın");
+  parts::NoticePlace(k, kNoticePlace);
+  Notice& yetersiz = parts::NoticeBox(k, kok, "YetersizAltın");
   sk.onNotEnoughGold = [&yetersiz] { yetersiz.Show(texts::kRunNotEnoughGold); };
-  AdvertNoticeParts advert = parts::AdvertNotices(k, kok, spot, *sk.odulluReklam);
+  AdvertNoticeParts advert = parts::AdvertNotices(k, kok, *sk.odulluReklam);
   std::vector<pf::Object*> sonraki = AnswerPanels(k, kok, sk);
   sonraki.push_back(&FinishPanel(k, kok, sk, menu));
   // The keys a player reaches for, and what a screen reader hears.

@@ -87,7 +87,8 @@ LevelSelectParts LevelSelectScene(const Kit& k) {
   }
 
   // At the foot, under the last row: the hint covers no level.
-  Notice& notice = parts::NoticeBox(k, kok, parts::NoticeSpotAt(kok, {90, 1680, 900, 200}), "Bildirim");
+  parts::NoticePlace(k, {90, 1680, 900, 200});
+  Notice& notice = parts::NoticeBox(k, kok, "Bildirim");
   speaker.Watch(notice.object());
   for (std::size_t i = 0; i < kilitler.size(); ++i)
     kilitler[i]->Add<pf::Button>().bind(notice, &Notice::Show, LockHint(int(i)));

@@ -61,6 +61,8 @@ MainMenuParts MainMenuScene(const Kit& k) {
   cikis.button.bind(basit, &Basit::OnLogOut);
   for (ButtonParts* b : {&lider, &cikis}) b->label.object().rect = {12, 8, 336, 134};
 
+  // Over the logo: the buttons fill the rest.
+  parts::NoticePlace(k, {120, 262, 840, 316});
   // Enter or Space plays, as the largest button invites.
   for (pf::Key key : {pf::Key::Enter, pf::Key::Space}) keys.Press(key, {play});
   return {screen, gold, basit};

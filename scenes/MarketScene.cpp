@@ -38,8 +38,8 @@ MarketParts MarketScene(const Kit& k) {
 
   // Right under the gold card, over the whole of the hint: the button
   // stays in reach.
-  NoticeSpot& spot = parts::NoticeSpotAt(kok, {90, 860, 900, 200});
-  AdvertNoticeParts advert = parts::AdvertNotices(k, kok, spot, odullu);
+  parts::NoticePlace(k, {90, 860, 900, 200});
+  AdvertNoticeParts advert = parts::AdvertNotices(k, kok, odullu);
   Announcer& speaker = parts::Speaker(kok);
   speaker.Watch(advert.notice.object());
   speaker.Watch(advert.reward.object());

@@ -188,31 +188,25 @@ namespace {
 constexpr pf::Rect kNoticeText{0, 0, 840, 176};
 }  // namespace
 
-NoticeSpot& NoticeSpotAt(pf::Object& root, pf::Rect place) {
-  auto& spot = root.Add<NoticeSpot>();
-  spot.place = place;
-  return spot;
-}
+void NoticePlace(const Kit& k, pf::Rect place) { k.engine.notices().place = place; }
 
-Notice& NoticeBox(const Kit& k, pf::Object& root, NoticeSpot& spot, const char* name, pf::Color colour, float size) {
-  const pf::Rect r = spot.place;
+Notice& NoticeBox(const Kit& k, pf::Object& root, const char* name, pf::Color colour, float size) {
+  const pf::Rect r = k.engine.notices().place;
   auto& o = root.AddChild(name, r);
   // It takes the taps that land on it, so none reaches what lies under it.
   o.Add<pf::Image>(colour::kWhite, &k.assets.notice);
   auto& n = o.Add<Notice>();
   n.player = &k.player;
-  n.spot = &spot;
   // One box for the words of every notice, the one the catalogue measures.
   n.text = &o.AddChild("Yazi", {(r.w - kNoticeText.w) / 2, (r.h - kNoticeText.h) / 2, kNoticeText.w, kNoticeText.h})
                 .Add<pf::Label>("", size, colour);
-  spot.notices.push_back(&n);
   o.SetActive(false);
   return n;
 }
 
-AdvertNoticeParts AdvertNotices(const Kit& k, pf::Object& root, NoticeSpot& spot, Odullu& odullu) {
-  Notice& notice = NoticeBox(k, root, spot, "Bildirim");
-  Notice& reward = NoticeBox(k, root, spot, "Reward", colour::kGold, 72);
+AdvertNoticeParts AdvertNotices(const Kit& k, pf::Object& root, Odullu& odullu) {
+  Notice& notice = NoticeBox(k, root, "Bildirim");
+  Notice& reward = NoticeBox(k, root, "Reward", colour::kGold, 72);
   odullu.onNotReady = [&notice] { notice.Show(texts::kAdvertNone); };
   odullu.onClosedEarly = [&notice] { notice.Show(texts::kAdvertClosedEarly); };
   odullu.onRewarded = [&reward] { reward.Show(WithNumbers(texts::kAdvertReward, {rules::kAdvertReward})); };

@@ -9,14 +9,20 @@ void Notice::Show(const Text& message) {
   const std::string& words = message.In(player ? player->language() : 0);
   const bool again = object().activeSelf() && text && text->text() == words;
   if (text) text->SetText(words);
-  if (spot)
-    for (Notice* other : spot->notices)
-      if (other != this) other->Hide();
+  board_ = &ctx().world.notices();
+  board_->Take(this, [this] { Hide(); });
   if (!again) until_ = ctx().world.time() + seconds;
   object().SetActive(true);
 }
 
-void Notice::Hide() { object().SetActive(false); }
+void Notice::Hide() {
+  object().SetActive(false);
+  if (board_) board_->Leave(this);
+}
+
+Notice::~Notice() {
+  if (board_) board_->Leave(this);
+}
 
 void Notice::Update() {
   pf::World& world = ctx().world;

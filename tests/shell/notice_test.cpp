@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "common/LevelRig.h"
+#include "platform/net/OnlineNotice.h"
 #include "scenes/Assets.h"
 #include "shell/Notice.h"
 
@@ -112,6 +113,46 @@ INSTANTIATE_TEST_SUITE_P(
                                  [](LevelRig& o) { o.Tap("Level7/Kilitli"); },
                                  [](LevelRig& o) { o.Tap("Level8/Kilitli"); }, "Bildirim", "Bildirim"}),
     [](const ::testing::TestParamInfo<TwoNotices>& i) { return std::string(i.param.name); });
+
+// The online client's notice shares the screen's one place with the
+// game's: it comes up there, covering no control, sends the game's notice
+// away and is sent away by the next, moves to each screen's place, and a
+// tap on it reaches nothing under it.
+TEST(Notice, TheOnlineClientsNoticeSharesThePlaceOneAtATime) {
+  LevelRig o(1, 0);
+  const pf::net::OnlineLook look;
+  pf::net::OnlineNotice online(o.engine, look);
+  o.Tap("SoruGec");
+  ASSERT_EQ(Up(o), std::vector<std::string>{"YetersizAltın"});
+  online.Show("The leaderboard can’t be reached.");
+  o.Step();
+  EXPECT_EQ(Up(o), std::vector<std::string>{}) << "the game's notice made way";
+  pf::Object* card = o.Find("OnlineNotice");
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(card->ScreenRect(), o.engine.notices().place);
+  for (pf::Object* ob : o.engine.ActiveObjects()) {
+    if (!ob->Get<pf::Button>()) continue;
+    EXPECT_FALSE(Overlap(ob->ScreenRect(), card->ScreenRect())) << "covers " << ob->Path();
+  }
+  o.Step(0.5);
+  o.Tap("CevapEle");
+  EXPECT_FALSE(online.shown()) << "and makes way in turn";
+
+  online.Show("The leaderboard can’t be reached.");
+  o.Back();
+  o.Step();
+  ASSERT_EQ(o.Scene(), scene::kLevelSelect);
+  card = o.Find("OnlineNotice");
+  ASSERT_NE(card, nullptr) << "it outlives the screen";
+  EXPECT_EQ(card->ScreenRect(), o.engine.notices().place) << "in the level list's place, under the last row";
+  const pf::Rect r = card->ScreenRect();
+  o.Step(1);
+  o.Command("tap " + std::to_string(int(r.x + r.w / 2)) + " " + std::to_string(int(r.y + r.h / 2)));
+  o.Step();
+  EXPECT_FALSE(online.shown());
+  EXPECT_EQ(o.Scene(), scene::kLevelSelect);
+  EXPECT_EQ(Up(o), std::vector<std::string>{}) << "the tap pressed no locked level under it";
+}
 
 // A notice counts its time only while it can be seen: a reward paid while
 // the advert is still on screen is there when the player comes back.

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "common/GameRig.h"
+#include "game/OnlineTexts.h"
 #include "platform/Label.h"
 #include "shell/UILang.h"
 #include "texts/textgen/Catalogue.h"
@@ -166,6 +167,21 @@ TEST(Catalogue, TheLabelsOfEveryScreenAreTheBoxesItMeasures) {
     }
   }
   EXPECT_GT(checked, 30) << "the walk saw the screens";
+}
+
+// The online client keeps its words in a table of its own; they speak in
+// the catalogue's voice all the same, and name a level as the game does.
+TEST(Catalogue, TheOnlineClientsTextsKeepTheRegisterToo) {
+  for (int lang = 0; lang < 4; ++lang) {
+    const std::string code = textgen::kLanguages[std::size_t(lang)];
+    for (const std::string& text : online::AllTexts(code)) {
+      EXPECT_EQ(textgen::RegisterFault(text, lang), "") << code << ": \"" << text << "\"";
+      if (lang == 0) {
+        EXPECT_EQ(text.find("level"), std::string::npos) << "Turkish says \"seviye\": " << text;
+      }
+    }
+  }
+  EXPECT_NE(textgen::RegisterFault("Choisissez", 3), "") << "the check itself";
 }
 
 }  // namespace

@@ -266,6 +266,24 @@ bool EndsWith(const std::string& s, std::string_view end) {
   return s.size() > end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
 }
 
+// Whether `text` fits `box` the way its label lays it out, measured with
+// the estimate of the game's font that needs no font file.
+std::string FitFault(const std::string& text, const Box& box) {
+  pf::EstimatedMetrics metrics;
+  pf::Label label(Measured(text), box.size);
+  label.title = box.title;
+  const float px = label.FittingSize(box.w, box.h, metrics);
+  if (px >= box.least && label.FitsAt(px, box.w, box.h, metrics)) return {};
+  std::ostringstream why;
+  why << "does not fit its " << box.w << "x" << box.h << " label at " << box.size << "px";
+  if (label.FitsAt(px, box.w, box.h, metrics))
+    why << " (it would have to shrink to " << px << "px; " << box.least << "px is the least)";
+  why << ": shorten it";
+  return why.str();
+}
+
+}  // namespace
+
 // The tell-tale forms of the register each language does not speak in.
 // The game speaks to its player informally: Turkish "sen", Spanish "tú",
 // French "tu".
@@ -302,24 +320,6 @@ std::string RegisterFault(const std::string& text, int language) {
   }
   return {};
 }
-
-// Whether `text` fits `box` the way its label lays it out, measured with
-// the estimate of the game's font that needs no font file.
-std::string FitFault(const std::string& text, const Box& box) {
-  pf::EstimatedMetrics metrics;
-  pf::Label label(Measured(text), box.size);
-  label.title = box.title;
-  const float px = label.FittingSize(box.w, box.h, metrics);
-  if (px >= box.least && label.FitsAt(px, box.w, box.h, metrics)) return {};
-  std::ostringstream why;
-  why << "does not fit its " << box.w << "x" << box.h << " label at " << box.size << "px";
-  if (label.FitsAt(px, box.w, box.h, metrics))
-    why << " (it would have to shrink to " << px << "px; " << box.least << "px is the least)";
-  why << ": shorten it";
-  return why.str();
-}
-
-}  // namespace
 
 std::string Identifier(const std::string& key) {
   std::string out = "k";

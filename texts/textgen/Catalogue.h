@@ -47,6 +47,10 @@ inline constexpr float kLeastShare = 0.8f;
 // `po` in the order of kLanguages.
 Catalogue Read(const File& pot, const std::array<File, 4>& po);
 
+// What in `text` speaks to the player in the register its language does
+// not keep (language 0 Turkish … 3 French, as kLanguages), or nothing.
+std::string RegisterFault(const std::string& text, int language);
+
 // "menu.play" -> "kMenuPlay".
 std::string Identifier(const std::string& key);
 
