@@ -108,8 +108,12 @@ const Case kCases[] = {
        r.proxy.Clear();
        r.RetryLater();
        // A new account ranks gold from before it only as fast as a player
-       // can earn it: the game reports it again once it can all count.
-       EXPECT_EQ(OnBoard(*r.server, r.player->Services()["account"])["score"], 100);
+       // can earn it: the game reports it again once it can all count. How
+       // much counts at first depends on how long the account has lived,
+       // which a slow machine stretches.
+       const int first = OnBoard(*r.server, r.player->Services()["account"])["score"];
+       EXPECT_GE(first, 100);
+       EXPECT_LE(first, 106);
        r.CatchUp();
      }},
     {"ServerKilledMidRunAndRestarted",

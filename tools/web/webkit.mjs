@@ -168,13 +168,28 @@ class Session {
     await tab.resize(this.size.width, this.size.height);
     return tab;
   }
+  // A driver wedged by a test that timed out may never answer its quit, and
+  // a driver left running keeps the test runner waiting for good: the quit
+  // gets a few seconds, and then the driver goes whatever it is doing.
   async close() {
     try {
-      await this.driver.quit();
+      await Promise.race([this.driver.quit(), new Promise((ok) => setTimeout(ok, 10000).unref())]);
+    } catch {
+      // Its session may already be gone with the browser; the kill below is what counts.
     } finally {
-      this.child.kill();
+      await stopChild(this.child);
     }
   }
+}
+
+// Ends a child process: TERM, and KILL when it has not gone a few seconds later.
+function stopChild(child) {
+  if (child.exitCode !== null || child.signalCode !== null) return Promise.resolve();
+  return new Promise((ok) => {
+    const hard = setTimeout(() => child.kill('SIGKILL'), 5000);
+    child.once('exit', () => (clearTimeout(hard), ok()));
+    child.kill();
+  });
 }
 
 export async function launch() {
