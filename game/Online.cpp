@@ -88,6 +88,13 @@ const pf::net::OnlineTexts& Texts(const std::string& language) {
   return en;
 }
 
+std::vector<std::string> AllTexts(const std::string& language) {
+  const T& t = Texts(language);
+  std::vector<std::string> out;
+  for (const auto& [word, text] : kWords) out.push_back(t.*word);
+  return out;
+}
+
 pf::net::OnlineLook Look(const Assets& assets) {
   // The sky every scene is drawn on.
   static const pf::Sprite sky = {"gok", pf::Sprite::Shape::RoundRect, colour::kSkyTop, colour::kSkyBottom, {}, 0, 0};
@@ -96,6 +103,7 @@ pf::net::OnlineLook Look(const Assets& assets) {
   look.backgroundColor = colour::kDark;
   look.card = &assets.panel;
   look.button = &assets.secondButton;
+  look.notice = &assets.notice;
   look.title = colour::kGold;
   look.text = colour::kWhite;
   look.dim = colour::kFaded;

@@ -7,6 +7,7 @@
 
 #include "platform/FrameHook.h"
 #include "platform/GameServices.h"
+#include "platform/NoticeBoard.h"
 #include "platform/SceneManager.h"
 #include "platform/Services.h"
 #include "platform/Types.h"
@@ -30,6 +31,11 @@ class World {
   // Presses `target` now as a finger on its middle would, if a finger could
   // reach it there: false when it is hidden or something lies over it.
   virtual bool Press(Object& target) = 0;
+  // Whether a finger on the middle of `target` would reach it now (shown,
+  // and nothing drawn over it), without pressing it.
+  virtual bool Reachable(const Object& target) = 0;
+  // Where the screen's notices come up, one at a time.
+  virtual NoticeBoard& notices() = 0;
   // The active objects of every loaded scene that bear `tag`.
   virtual std::vector<Object*> FindWithTag(std::string_view tag) = 0;
   virtual Camera* MainCamera() = 0;

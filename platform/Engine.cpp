@@ -283,17 +283,22 @@ void Engine::DeliverTap(Object* hit) {
   }
 }
 
-bool Engine::Press(Object& target) {
-  if (target.doomed() || !target.ActiveInHierarchy()) return false;
+Object* Engine::HitInside(const Object& target) {
+  if (target.doomed() || !target.ActiveInHierarchy()) return nullptr;
   Rect r = target.ScreenRect();
   Object* hit = HitAt(r.x + r.w / 2, r.y + r.h / 2);
   for (Object* o = hit; o; o = o->parent())
-    if (o == &target) {
-      DeliverTap(hit);
-      return true;
-    }
-  return false;
+    if (o == &target) return hit;
+  return nullptr;
 }
+
+bool Engine::Press(Object& target) {
+  Object* hit = HitInside(target);
+  if (hit) DeliverTap(hit);
+  return hit != nullptr;
+}
+
+bool Engine::Reachable(const Object& target) { return HitInside(target) != nullptr; }
 
 void Engine::StartAndUpdate() {
   AwakeAndStartPending();
@@ -344,6 +349,8 @@ void Engine::LoadPendingScene() {
   }
   std::erase_if(roots_, [](auto& o) { return !o->kept(); });
   scenes_.active_ = n;
+  // The new screen says where its notices go as it is built.
+  notices_.place = NoticeBoard::kDefaultPlace;
   building_ = true;
   Guard(nullptr, "scene build", [&] { it->second(*this); });
   building_ = false;

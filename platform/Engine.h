@@ -104,6 +104,8 @@ class Engine : public World, private Host {
   void InjectBack() { injected_.push_back({InputEvent::Kind::Back}); }
   // For keys that stand for a control on screen (see World::Press).
   bool Press(Object& target) override;
+  bool Reachable(const Object& target) override;
+  NoticeBoard& notices() override { return notices_; }
   void InjectKey(Key k) {
     InputEvent e{InputEvent::Kind::Key};
     e.key = k;
@@ -133,6 +135,9 @@ class Engine : public World, private Host {
   void Tap(const InputEvent& e);
   Object* HitAt(float x, float y);  // the topmost object that takes taps there
   void DeliverTap(Object* hit);
+  // What a tap on the middle of `target` hits, when that is target or
+  // something inside it; else null.
+  Object* HitInside(const Object& target);
   TapGuard::Signature TappableNow();
   void StartAndUpdate();
   void CarryOutDestroys();
@@ -179,6 +184,7 @@ class Engine : public World, private Host {
   std::vector<Key> keysDown_;
   bool suspended_ = false;
   TapGuard tapGuard_;
+  NoticeBoard notices_;
   std::uint64_t objectIds_ = 0;
   std::vector<InputEvent> injected_;
   std::mutex postMutex_;

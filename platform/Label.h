@@ -25,6 +25,10 @@ class Label : public Component, public Drawable {
   bool wrap = true;
   bool shrinkToFit = true;
   float minSize = 20;
+  // A title: a text that fits one line at kTitleShare of its size or more
+  // is shrunk onto that line instead of being wrapped.
+  bool title = false;
+  static constexpr float kTitleShare = 0.8f;
   // When above 0, the layout starts from no more than this: a LabelGroup
   // sets it so that its labels share one size.
   float sizeLimit = 0;
@@ -46,6 +50,7 @@ class Label : public Component, public Drawable {
   float Fit(float from, float w, float h, TextMetrics& m, std::vector<std::string>& lines) const;
   float keyW_ = -1, keyH_ = -1, keySize_ = -1;
   bool keyWrap_ = false, keyShrink_ = false;
+  bool keyTitle_ = false;
   bool dirty_ = true;
 };
 

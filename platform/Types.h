@@ -35,8 +35,10 @@ struct Sprite {
   float radius = 0;  // corner radius for RoundRect, ring thickness for Ring
 };
 
-// The keys the game answers to; Escape arrives as the back key.
-enum class Key { Num1, Num2, Num3, Num4, A, B, C, D, Enter, Space, M };
+// The keys the game answers to; Escape arrives as the back key. The page
+// numbers them in this order, so a new key goes at the end.
+enum class Key { Num1, Num2, Num3, Num4, A, B, C, D, Enter, Space, M, Num5, Num6, Num7, Num8, L, S };
+inline constexpr Key kLastKey = Key::S;
 
 // Sound clip synthesised at start-up: mono signed 16-bit PCM.
 struct Clip {

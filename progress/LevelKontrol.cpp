@@ -19,8 +19,20 @@ void LevelKontrol::KilitAc(int acikLeveller) {
   PuanYazdir(acikLeveller);
 }
 
+// Three looks a player tells apart at a glance, and not by colour alone:
+// never played (an empty ring, "New"), played (the coin and the best score) and
+// perfect (a star in the coin's place).
 void LevelKontrol::PuanYazdir(int acikLeveller) {
-  for (int i = 0; i < acikLeveller && i < int(levelButonlari.size()) && i < rules::kLevelCount; ++i)
-    if (pf::Label* best = levelButonlari[std::size_t(i)].best)
-      best->SetText(rules::BestScore(player->bestScore(i + 1)));
+  for (int i = 0; i < acikLeveller && i < int(levelButonlari.size()) && i < rules::kLevelCount; ++i) {
+    const LevelButton& b = levelButonlari[std::size_t(i)];
+    const bool played = player->played(i + 1);
+    const int best = player->bestScore(i + 1);
+    const bool perfect = best >= rules::kQuestionsPerRun;
+    if (b.coin) b.coin->SetActive(played && !perfect);
+    if (b.perfect) b.perfect->SetActive(played && perfect);
+    if (b.empty) b.empty->SetActive(!played);
+    if (!b.best) continue;
+    b.best->SetText(played ? rules::BestScore(best) : unplayed.In(player->language()));
+    b.best->color = played ? playedColour : unplayedColour;
+  }
 }

@@ -92,6 +92,17 @@ int Player::bestScore(int level) const {
   return key.empty() ? 0 : record_.Get(key);
 }
 
+bool Player::played(int level) const {
+  const std::string key = ScoreKey(level);
+  return !key.empty() && record_.Find(key).has_value();
+}
+
+void Player::MarkPlayed(int level) {
+  if (played(level) || ScoreKey(level).empty()) return;
+  Write(ScoreKey(level), 0);
+  Tell(Change::BestScore);
+}
+
 bool Player::RecordScore(int level, int score) {
   const std::string key = ScoreKey(level);
   if (key.empty() || score <= record_.Get(key)) return false;

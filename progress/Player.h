@@ -76,6 +76,11 @@ class Player {
 
   // 0 for a level outside 1..8 and for one never scored.
   int bestScore(int level) const;
+  // Whether a run of `level` ever counted an answer: its best-score key is
+  // in the record, with 0 if nothing better, so a best of 0 is told apart
+  // from a level never played.
+  bool played(int level) const;
+  void MarkPlayed(int level);
   // A run of `level` has reached `score`: kept only when it beats the best,
   // and then every level whose predecessor's best has reached the unlock
   // score is open. False when nothing was written.

@@ -66,6 +66,7 @@ void SoruKontrol::ButonlarıAcKapat(Gate AcKapat) { devam = AcKapat == Gate::Ope
 void SoruKontrol::CevapKontrol(HangiBtn cevap) {
   if (!devam || kacSoruSorduk >= rules::kQuestionsPerRun) return;
   ++kacSoruSorduk;
+  if (player) player->MarkPlayed(level);
   if (IsRight(cevap)) {
     PaceAdvert(dogruCevapSayisi, rules::kRightAnswersPerAdvert);
     ++skor;

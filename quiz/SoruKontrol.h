@@ -40,7 +40,9 @@ class SoruKontrol : public QuizRun {
   pf::Object* DoğruPanel = nullptr;
   pf::Object* YanlısPanel = nullptr;
   pf::Object* BittiPanel = nullptr;
-  pf::Object* YetersizAltın = nullptr;
+  // A joker asked for without the gold it costs: the scene says so in its
+  // not-enough-gold notice.
+  std::function<void()> onNotEnoughGold;
   // Cell i shows the answer i + 1 of the run.
   std::vector<ProgressCell> progressCells;
   pf::Object* sorusistemObje = nullptr;
@@ -75,7 +77,6 @@ class SoruKontrol : public QuizRun {
   void DoğruPanelAçılışı();
   void YanlışPanelAçılışı();
   void PanelAç(pf::Object* panel, pf::Label* yazi);
-  void YetersizAltınSil();
   void ShowNotEnoughGold();
   bool JokerAvailable() const;
   void Click();
@@ -92,5 +93,4 @@ class SoruKontrol : public QuizRun {
   // The delayed calls the rules name.
   const pf::Op correctPanel_ = Operation("DoğruPanelAçılışı", [this] { DoğruPanelAçılışı(); });
   const pf::Op wrongPanel_ = Operation("YanlışPanelAçılışı", [this] { YanlışPanelAçılışı(); });
-  const pf::Op hideNotice_ = Operation("YetersizAltınSil", [this] { YetersizAltınSil(); });
 };

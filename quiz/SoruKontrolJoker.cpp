@@ -14,13 +14,8 @@ bool SoruKontrol::JokerAvailable() const {
 }
 
 void SoruKontrol::ShowNotEnoughGold() {
-  if (YetersizAltın) YetersizAltın->SetActive(true);
-  Invoke(hideNotice_, rules::kNoticeSeconds);
+  if (onNotEnoughGold) onNotEnoughGold();
   Click();
-}
-
-void SoruKontrol::YetersizAltınSil() {
-  if (YetersizAltın) YetersizAltın->SetActive(false);
 }
 
 void SoruKontrol::SoruGec() {

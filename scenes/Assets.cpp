@@ -15,5 +15,9 @@ Assets::Assets() : moreGamesLink(ayar::kMoreGamesLink) {
   locked = {"kilitli", S::RoundRect, {0.30f, 0.30f, 0.38f, 1}, {0.20f, 0.20f, 0.27f, 1}, {1, 1, 1, 0.15f}, 3, 40};
   circle = {"daire", S::Circle, {0.30f, 0.26f, 0.62f, 1}, {0.20f, 0.16f, 0.46f, 1}, {1, 1, 1, 0.5f}, 4, 0};
   ring = {"halka", S::Ring, {1, 1, 1, 1}, {1, 1, 1, 1}, {0, 0, 0, 0}, 0, 14};
+  // Dark as the cards, with a gold rim that sets it apart from them; never
+  // the red of a wrong answer, which it would be taken for.
+  notice = {"bildirim", S::RoundRect, {0.12f, 0.09f, 0.28f, 1}, {0.07f, 0.05f, 0.18f, 1}, {1.0f, 0.80f, 0.22f, 0.9f}, 4,
+            40};
   coin = {"altin", S::Circle, {1.0f, 0.88f, 0.35f, 1}, {0.92f, 0.62f, 0.10f, 1}, {0.75f, 0.45f, 0.05f, 1}, 6, 0};
 }

@@ -19,6 +19,7 @@ struct Assets {
   pf::Sprite circle;        // round icon buttons
   pf::Sprite ring;          // film reel rim
   pf::Sprite coin;          // gold coin
+  pf::Sprite notice;        // a message that comes up and goes
   std::string moreGamesLink;
 };
 

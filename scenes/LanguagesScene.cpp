@@ -38,5 +38,6 @@ LanguagesParts LanguagesScene(const Kit& k) {
         .button.bind(diller, &Diller::DilSec, s.kod);
     y += 220;
   }
+  parts::NoticePlace(k, {90, 1660, 900, 200});
   return {screen, diller};
 }

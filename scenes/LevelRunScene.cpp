@@ -21,6 +21,8 @@
 
 namespace {
 
+constexpr pf::Rect kNoticePlace{60, 214, 960, 200};
+
 pf::Button& ActionButton(const Kit& k, pf::Object& kok, const char* ad, float x, const Text& m,
                          const std::string& fiyat, const Text& spoken) {
   ButtonParts b = parts::TextButton(k, kok, ad, {x, 1600, 300, 210}, k.assets.secondButton, m, 56);
@@ -101,14 +103,6 @@ void Jokers(const Kit& k, pf::Object& kok, SoruKontrol& sk) {
       .bind(sk, &SoruKontrol::OdulluReklam, RewardedAdvert::Show);
 }
 
-void NotEnoughGold(const Kit& k, pf::Object& kok, SoruKontrol& sk) {
-  auto& yetersiz = kok.AddChild("YetersizAltın", {140, 1380, 800, 170});
-  yetersiz.Add<pf::Image>(pf::Color{0.74f, 0.12f, 0.16f, 0.96f}, nullptr, 40).raycastTarget = false;
-  parts::TextLabel(k, yetersiz, "Yazi", {30, 15, 740, 140}, 58, texts::kRunNotEnoughGold);
-  yetersiz.SetActive(false);
-  sk.YetersizAltın = &yetersiz;
-}
-
 // The right and wrong panels, each closed by its next-question button;
 // returns those buttons.
 std::vector<pf::Object*> AnswerPanels(const Kit& k, pf::Object& kok, SoruKontrol& sk) {
@@ -172,14 +166,18 @@ LevelRunParts LevelRunScene(const Kit& k) {
   ProgressStrip(kok, sk);
   QuestionArea(k, kok, sk, keys, speaker);
   Jokers(k, kok, sk);
-  NotEnoughGold(k, kok, sk);
-  Notice& notice = parts::NoticeBox(k, kok, "Bildirim", {140, 1380, 800, 170});
-  parts::AdvertNotices(*sk.odulluReklam, notice);
+  // Under the gold, over the title and the strip: every control stays in
+  // reach while a notice is up.
+  parts::NoticePlace(k, kNoticePlace);
+  Notice& yetersiz = parts::NoticeBox(k, kok, "YetersizAltın");
+  sk.onNotEnoughGold = [&yetersiz] { yetersiz.Show(texts::kRunNotEnoughGold); };
+  AdvertNoticeParts advert = parts::AdvertNotices(k, kok, *sk.odulluReklam);
   std::vector<pf::Object*> sonraki = AnswerPanels(k, kok, sk);
   sonraki.push_back(&FinishPanel(k, kok, sk, menu));
   // The keys a player reaches for, and what a screen reader hears.
   for (pf::Key key : {pf::Key::Enter, pf::Key::Space}) keys.Press(key, sonraki);
-  for (pf::Object* o : {sk.DoğruPanel, sk.YanlısPanel, sk.BittiPanel, sk.YetersizAltın, &notice.object()})
+  for (pf::Object* o : {sk.DoğruPanel, sk.YanlısPanel, sk.BittiPanel, &yetersiz.object(), &advert.notice.object(),
+                        &advert.reward.object()})
     speaker.Watch(*o);
-  return {screen, sk, notice, speaker};
+  return {screen, sk, advert.notice, advert.reward, speaker};
 }

@@ -56,10 +56,13 @@ MainMenuParts MainMenuScene(const Kit& k) {
   ButtonParts lider =
       parts::TextButton(k, kok, "Leaderboard", {170, y, 360, 150}, v.secondButton, texts::kMenuLeaderboard, 50);
   lider.button.bind(basit, &Basit::OnShowLeaderBoard);
-  ButtonParts cikis = parts::TextButton(k, kok, "LogOut", {550, y, 360, 150}, v.locked, texts::kMenuSignOut, 50);
+  // In the look of the buttons that work: the grey is the locked levels'.
+  ButtonParts cikis = parts::TextButton(k, kok, "LogOut", {550, y, 360, 150}, v.secondButton, texts::kMenuSignOut, 50);
   cikis.button.bind(basit, &Basit::OnLogOut);
   for (ButtonParts* b : {&lider, &cikis}) b->label.object().rect = {12, 8, 336, 134};
 
+  // Over the logo: the buttons fill the rest.
+  parts::NoticePlace(k, {120, 262, 840, 316});
   // Enter or Space plays, as the largest button invites.
   for (pf::Key key : {pf::Key::Enter, pf::Key::Space}) keys.Press(key, {play});
   return {screen, gold, basit};

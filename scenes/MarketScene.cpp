@@ -33,11 +33,15 @@ MarketParts MarketScene(const Kit& k) {
   ButtonParts reklam = parts::TextButton(k, kok, "Reklam", {170, 1180, 740, 220}, v.mainButton,
                                          WithNumbers(texts::kMarketWatchAdvert, {rules::kAdvertReward}), 64);
   reklam.button.bind(odullu, &Odullu::ReklamGoster);
-  Notice& notice = parts::NoticeBox(k, kok, "Bildirim", {140, 1440, 800, 170});
-  parts::AdvertNotices(odullu, notice);
-  parts::Speaker(kok).Watch(notice.object());
-
-  parts::TextLabel(k, kok, "Ipucu", {120, 860, 840, 220}, 48,
+  parts::TextLabel(k, kok, "Ipucu", {120, 860, 840, 200}, 48,
                    WithNumbers(texts::kMarketHint, {rules::kSkipPrice, rules::kFiftyFiftyPrice}), colour::kFaded);
-  return {screen, odullu, gold, notice};
+
+  // Right under the gold card, over the whole of the hint: the button
+  // stays in reach.
+  parts::NoticePlace(k, {90, 860, 900, 200});
+  AdvertNoticeParts advert = parts::AdvertNotices(k, kok, odullu);
+  Announcer& speaker = parts::Speaker(kok);
+  speaker.Watch(advert.notice.object());
+  speaker.Watch(advert.reward.object());
+  return {screen, odullu, gold, advert.notice, advert.reward};
 }

@@ -10,6 +10,7 @@
 #include "progress/Player.h"
 #include "quiz/CevapBtn.h"
 #include "quiz/QuizRun.h"
+#include "rules/Rules.h"
 #include "services/Odullu.h"
 #include "shell/Announcer.h"
 #include "shell/DontDestroy.h"
@@ -113,8 +114,10 @@ PanelParts Panel(const Kit& k, pf::Object& kok, const char* ad, const Text& basl
   p.Add<pf::Image>(pf::Color{0.02f, 0.02f, 0.08f, 0.72f});
   auto& kart = p.AddChild("Kart", {90, 480, 900, 900});
   kart.Add<pf::Image>(colour::kWhite, &k.assets.panel);
-  // Room for a title that takes two lines ("Mauvaise réponse !").
+  // One line when it can keep most of its size ("Nivel completado"), and
+  // room for two when it cannot ("Mauvaise réponse !").
   auto& title = TextLabel(k, kart, "Baslik", {40, 30, 820, 265}, 104, baslik, renk);
+  title.title = true;
   auto& score = kart.AddChild("Skor", {40, 300, 820, 120}).Add<pf::Label>("", 84.f, colour::kWhite);
   p.SetActive(false);
   return {p, kart, title, score};
@@ -181,19 +184,33 @@ ScreenParts Screen(const Kit& k, const char* name, bool ev) {
 
 Announcer& Speaker(pf::Object& root) { return root.AddChild("Duyurucu").Add<Announcer>(); }
 
-Notice& NoticeBox(const Kit& k, pf::Object& root, const char* name, pf::Rect r) {
+namespace {
+constexpr pf::Rect kNoticeText{0, 0, 840, 176};
+}  // namespace
+
+void NoticePlace(const Kit& k, pf::Rect place) { k.engine.notices().place = place; }
+
+Notice& NoticeBox(const Kit& k, pf::Object& root, const char* name, pf::Color colour, float size) {
+  const pf::Rect r = k.engine.notices().place;
   auto& o = root.AddChild(name, r);
-  o.Add<pf::Image>(pf::Color{0.06f, 0.05f, 0.14f, 0.94f}, nullptr, 40).raycastTarget = false;
+  // It takes the taps that land on it, so none reaches what lies under it.
+  o.Add<pf::Image>(colour::kWhite, &k.assets.notice);
   auto& n = o.Add<Notice>();
   n.player = &k.player;
-  n.text = &o.AddChild("Yazi", {30, 12, r.w - 60, r.h - 24}).Add<pf::Label>("", 52.f, colour::kWhite);
+  // One box for the words of every notice, the one the catalogue measures.
+  n.text = &o.AddChild("Yazi", {(r.w - kNoticeText.w) / 2, (r.h - kNoticeText.h) / 2, kNoticeText.w, kNoticeText.h})
+                .Add<pf::Label>("", size, colour);
   o.SetActive(false);
   return n;
 }
 
-void AdvertNotices(Odullu& odullu, Notice& notice) {
+AdvertNoticeParts AdvertNotices(const Kit& k, pf::Object& root, Odullu& odullu) {
+  Notice& notice = NoticeBox(k, root, "Bildirim");
+  Notice& reward = NoticeBox(k, root, "Reward", colour::kGold, 72);
   odullu.onNotReady = [&notice] { notice.Show(texts::kAdvertNone); };
   odullu.onClosedEarly = [&notice] { notice.Show(texts::kAdvertClosedEarly); };
+  odullu.onRewarded = [&reward] { reward.Show(WithNumbers(texts::kAdvertReward, {rules::kAdvertReward})); };
+  return {notice, reward};
 }
 
 GoldBoxParts GoldBox(const Kit& k, pf::Object& kok) {

@@ -49,6 +49,10 @@ struct ScreenParts {
   MenuKontrol& menu;
   KeyControls& keys;
 };
+struct AdvertNoticeParts {
+  Notice& notice;  // "Bildirim"
+  Notice& reward;  // "Reward"
+};
 struct GoldBoxParts {
   pf::Object& box;   // "Kasa"
   pf::Label& label;  // "Altin"
@@ -90,11 +94,16 @@ TopBarParts TopBar(const Kit& k, pf::Object& root, MenuKontrol& menu, bool ev);
 ScreenParts Screen(const Kit& k, const char* name, bool ev);
 // What the scene tells a screen reader as it happens.
 Announcer& Speaker(pf::Object& root);
-// A hidden message box that goes by itself (see Notice).
-Notice& NoticeBox(const Kit& k, pf::Object& root, const char* name, pf::Rect r);
+// Where the screen's notices come up, one at a time, the game's and the
+// online client's: a place that leaves every control of the screen
+// uncovered.
+void NoticePlace(const Kit& k, pf::Rect place);
+// A hidden message box in that place that goes by itself (see Notice), its
+// words in `colour` at `size`.
+Notice& NoticeBox(const Kit& k, pf::Object& root, const char* name, pf::Color colour = colour::kWhite, float size = 52);
 // What the player is told of the rewarded advert beside the rules: none to
-// show, or one closed before it paid.
-void AdvertNotices(Odullu& odullu, Notice& notice);
+// show, or one closed before it paid; and the gold it paid, in gold.
+AdvertNoticeParts AdvertNotices(const Kit& k, pf::Object& root, Odullu& odullu);
 // The dark box at the top with the coin and the player's gold.
 GoldBoxParts GoldBox(const Kit& k, pf::Object& root);
 

@@ -28,6 +28,7 @@ struct LevelRunParts {
   ScreenParts screen;
   SoruKontrol& run;
   Notice& notice;
+  Notice& reward;
   Announcer& speaker;
 };
 struct SurvivalParts {
@@ -44,6 +45,7 @@ struct MarketParts {
   Odullu& advert;
   GoldLabel& gold;
   Notice& notice;
+  Notice& reward;
 };
 
 MainMenuParts MainMenuScene(const Kit& k);

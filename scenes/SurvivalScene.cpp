@@ -60,6 +60,7 @@ SurvivalParts SurvivalScene(const Kit& k) {
   panel.AddChild("Kart", {60, 0, 960, 470}).Add<pf::Image>(colour::kWhite, &v.panel).raycastTarget = false;
   s.soruText = &panel.AddChild("Soru", {100, 30, 880, 410}).Add<pf::Label>("", 66.f, colour::kWhite);
   parts::AnswerButtons(k, panel, s, 520, 170, 150, keys, speaker);
+  parts::NoticePlace(k, {90, 1640, 900, 200});  // under the answers
 
   EndPanel yanlis = EndingPanel(k, kok, "YanlışPanel", menu, texts::kWrong, colour::kWrongText);
   EndPanel bitti = EndingPanel(k, kok, "BittiPanel", menu, texts::kSurvivalGameOver, colour::kGold);

@@ -41,6 +41,7 @@ void Odullu::HandleUserEarnedReward(pf::RewardedAd*, const pf::Reward&) {
     grant_();
   else
     AltinVer();
+  if (onRewarded) onRewarded();
 }
 
 void Odullu::AltinVer() {

@@ -18,6 +18,8 @@ class Odullu : public pf::Component {
   // advert is loaded, and an advert closed before it earned its reward.
   std::function<void()> onNotReady;
   std::function<void()> onClosedEarly;
+  // Told after every grant, whoever made it, so the player sees it.
+  std::function<void()> onRewarded;
   pf::AudioSource* _ses = nullptr;
   void Start() override { Prepare(); }
   // The market's button: the reward goes straight to the player's gold.

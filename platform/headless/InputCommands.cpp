@@ -30,8 +30,10 @@ bool Number(const std::string& word, double& out) {
 
 bool ParseKey(const std::string& name, Key& k, bool& back) {
   static const std::pair<const char*, Key> kNames[] = {
-      {"1", Key::Num1}, {"2", Key::Num2}, {"3", Key::Num3},      {"4", Key::Num4},      {"a", Key::A}, {"b", Key::B},
-      {"c", Key::C},    {"d", Key::D},    {"enter", Key::Enter}, {"space", Key::Space}, {"m", Key::M}};
+      {"1", Key::Num1},      {"2", Key::Num2},     {"3", Key::Num3}, {"4", Key::Num4}, {"5", Key::Num5},
+      {"6", Key::Num6},      {"7", Key::Num7},     {"8", Key::Num8}, {"a", Key::A},    {"b", Key::B},
+      {"c", Key::C},         {"d", Key::D},        {"l", Key::L},    {"s", Key::S},    {"m", Key::M},
+      {"enter", Key::Enter}, {"space", Key::Space}};
   back = name == "escape";
   if (back) return true;
   for (auto& [n, key] : kNames)
@@ -49,7 +51,7 @@ void AddInputCommands(Automation& driver, Engine& engine) {
     Key k{};
     bool back = false;
     if (!ParseKey(args, k, back))
-      return Answer(false, "key needs one of 1 2 3 4 a b c d enter space escape m, e.g. key enter");
+      return Answer(false, "key needs one of 1 to 8, a b c d l s m, enter, space, escape, e.g. key enter");
     if (back)
       engine.InjectBack();
     else

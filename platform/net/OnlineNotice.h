@@ -14,8 +14,9 @@ class Object;
 namespace pf::net {
 
 // A line the online client tells the player over whatever screen is up: a
-// card at the bottom that lets taps through, stays across scene loads and
-// goes by itself; a screen reader hears it as it comes.
+// card in the screen's place for notices (one notice at a time, the game's
+// or this one), that stays across scene loads, goes by itself or at a tap
+// on it, and lets no tap through; a screen reader hears it as it comes.
 class OnlineNotice {
  public:
   static constexpr double kSeconds = 5;
@@ -29,9 +30,11 @@ class OnlineNotice {
 
  private:
   void Hide();
+  void Place();
   Engine& engine_;
   const OnlineLook& look_;
   Object* root_ = nullptr;
+  Object* text_ = nullptr;
   double until_ = 0;
   FrameHook tick_;
 };

@@ -59,6 +59,7 @@ struct OnlineLook {
   Color backgroundColor{0.10f, 0.08f, 0.22f, 1};
   const Sprite* card = nullptr;    // under the rows and behind notices
   const Sprite* button = nullptr;  // null: a flat `buttonColor`
+  const Sprite* notice = nullptr;  // the notice's card, as the game's; null: `backgroundColor`
   Color cardColor{1, 1, 1, 0.10f};
   Color buttonColor{0.05f, 0.45f, 0.52f, 1};
   Color title{1.0f, 0.80f, 0.22f, 1};

@@ -279,12 +279,16 @@ void KeyDown(const SDL_Keysym& k, std::vector<InputEvent>& out) {
     return;
   }
   static const std::pair<SDL_Scancode, Key> kByPlace[] = {
-      {SDL_SCANCODE_1, Key::Num1},         {SDL_SCANCODE_2, Key::Num2},     {SDL_SCANCODE_3, Key::Num3},
-      {SDL_SCANCODE_4, Key::Num4},         {SDL_SCANCODE_KP_1, Key::Num1},  {SDL_SCANCODE_KP_2, Key::Num2},
-      {SDL_SCANCODE_KP_3, Key::Num3},      {SDL_SCANCODE_KP_4, Key::Num4},  {SDL_SCANCODE_RETURN, Key::Enter},
-      {SDL_SCANCODE_KP_ENTER, Key::Enter}, {SDL_SCANCODE_SPACE, Key::Space}};
-  static const std::pair<SDL_Keycode, Key> kByLabel[] = {
-      {SDLK_a, Key::A}, {SDLK_b, Key::B}, {SDLK_c, Key::C}, {SDLK_d, Key::D}, {SDLK_m, Key::M}};
+      {SDL_SCANCODE_1, Key::Num1},     {SDL_SCANCODE_2, Key::Num2},       {SDL_SCANCODE_3, Key::Num3},
+      {SDL_SCANCODE_4, Key::Num4},     {SDL_SCANCODE_5, Key::Num5},       {SDL_SCANCODE_6, Key::Num6},
+      {SDL_SCANCODE_7, Key::Num7},     {SDL_SCANCODE_8, Key::Num8},       {SDL_SCANCODE_KP_1, Key::Num1},
+      {SDL_SCANCODE_KP_2, Key::Num2},  {SDL_SCANCODE_KP_3, Key::Num3},    {SDL_SCANCODE_KP_4, Key::Num4},
+      {SDL_SCANCODE_KP_5, Key::Num5},  {SDL_SCANCODE_KP_6, Key::Num6},    {SDL_SCANCODE_KP_7, Key::Num7},
+      {SDL_SCANCODE_KP_8, Key::Num8},  {SDL_SCANCODE_RETURN, Key::Enter}, {SDL_SCANCODE_KP_ENTER, Key::Enter},
+      {SDL_SCANCODE_SPACE, Key::Space}};
+  static const std::pair<SDL_Keycode, Key> kByLabel[] = {{SDLK_a, Key::A}, {SDLK_b, Key::B}, {SDLK_c, Key::C},
+                                                         {SDLK_d, Key::D}, {SDLK_l, Key::L}, {SDLK_s, Key::S},
+                                                         {SDLK_m, Key::M}};
   auto push = [&out](Key key) {
     InputEvent e{InputEvent::Kind::Key};
     e.key = key;

@@ -73,7 +73,7 @@ std::vector<InputEvent> WebBackend::PollEvents() {
       case 0: e = {InputEvent::Kind::Tap, xy[0], xy[1]}; break;
       case 1: e.kind = InputEvent::Kind::Back; break;
       case 2:
-        if (xy[0] < 0 || xy[0] > float(Key::M)) continue;
+        if (xy[0] < 0 || xy[0] > float(kLastKey)) continue;
         e.kind = InputEvent::Kind::Key;
         e.key = static_cast<Key>(int(xy[0]));
         break;

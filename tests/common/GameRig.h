@@ -79,3 +79,26 @@ struct GameRig {
   pf::Store* store;  // what the game reads: the record, range-checked
   Assets& assets;
 };
+
+// The whole game on its own stand-ins for the online clients (adverts that
+// fill at once, with their overlays), a first launch, spoken to through
+// the driver as a tool would.
+struct SimGame {
+  SimGame() : game(Def()) {
+    game.Start();
+    game.driver().Settle();
+  }
+  static GameDef Def() {
+    GameDef def;
+    def.seeded = true;
+    def.ads.mode = pf::SimAdsDef::Mode::Ready;
+    def.assets = &GameRig::SharedAssets();
+    return def;
+  }
+  std::string Ask(const std::string& line) {
+    bool done = false;
+    return game.driver().Handle(line, done);
+  }
+  pf::Engine& engine() { return game.engine(); }
+  Game game;
+};

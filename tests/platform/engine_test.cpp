@@ -228,6 +228,38 @@ TEST(Label, NeverBreaksALineAtANarrowNoBreakSpace) {
   EXPECT_EQ(l.lines(), (std::vector<std::string>{"aaaa", "«\u202fbb\u202f»"}));
 }
 
+struct Wrapping {
+  const char* name;
+  const char* text;
+  float glyphs;  // the box's width, in characters
+  std::vector<std::string> lines;
+};
+
+class LabelWraps : public ::testing::TestWithParam<Wrapping> {};
+
+// A number stays with the word it belongs to, a clause may end a line
+// before one, and a short word never ends a label alone; what cannot fit
+// even so breaks at a plain space rather than leave the box.
+TEST_P(LabelWraps, WhereAReaderExpects) {
+  pf::EstimatedMetrics m;
+  pf::Label l(GetParam().text, 40.f);
+  l.shrinkToFit = false;
+  l.Layout(GetParam().glyphs * m.Width("a", 40.f), 400, m);
+  EXPECT_EQ(l.lines(), GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LabelWraps,
+    ::testing::Values(Wrapping{"NumberWithItsWord", "en el Nivel 1 para", 12.5f, {"en el", "Nivel 1 para"}},
+                      Wrapping{"PriceWithItsJoker", "skip 50, fifty-fifty 25.", 18.5f, {"skip 50,", "fifty-fifty 25."}},
+                      Wrapping{
+                          "NumberAfterAClause", "Watch an advert: +20 gold", 17.5f, {"Watch an advert:", "+20 gold"}},
+                      Wrapping{"NotAfterAnotherNumber", "Seviye 3’te 10 puan al", 13.5f, {"Seviye 3’te", "10 puan al"}},
+                      Wrapping{"NoShortWordAlone", "aaaa bbbb cc dd", 12.5f, {"aaaa bbbb", "cc dd"}},
+                      Wrapping{"ALongLastWordMayStandAlone", "aaaa bbbb ccccc", 10.5f, {"aaaa bbbb", "ccccc"}},
+                      Wrapping{"TooWideEvenSo", "Level 12345678", 9.5f, {"Level", "12345678"}}),
+    [](const ::testing::TestParamInfo<Wrapping>& i) { return std::string(i.param.name); });
+
 TEST_F(EngineTest, ListenerVolumeReachesTheBackEnd) {
   engine.audio().SetListenerVolume(0.f);
   EXPECT_EQ(backend.masterVolume(), 0.f);

@@ -126,7 +126,8 @@ TEST_F(KeyDriver, KeysTapsAndFocusArriveAsTheBackEndsDeliverThem) {
     std::vector<pf::Key>* seen;
     bool* back;
     void Update() override {
-      for (pf::Key k : {pf::Key::Num1, pf::Key::D, pf::Key::Enter, pf::Key::Space, pf::Key::M})
+      for (pf::Key k : {pf::Key::Num1, pf::Key::D, pf::Key::Enter, pf::Key::Space, pf::Key::M, pf::Key::Num8,
+                        pf::Key::L, pf::Key::S})
         if (ctx().world.KeyDown(k)) seen->push_back(k);
       if (ctx().world.BackKeyDown()) *back = true;
     }
@@ -138,10 +139,11 @@ TEST_F(KeyDriver, KeysTapsAndFocusArriveAsTheBackEndsDeliverThem) {
   });
   engine.scenes().Load(0);
   Frames(2);
-  for (const char* k : {"1", "d", "enter", "space", "m", "escape"})
+  for (const char* k : {"1", "d", "enter", "space", "m", "8", "l", "s", "escape"})
     EXPECT_EQ(Do(std::string("key ") + k), R"({"ok":true})");
   Frames(1);
-  EXPECT_EQ(seen, (std::vector<pf::Key>{pf::Key::Num1, pf::Key::D, pf::Key::Enter, pf::Key::Space, pf::Key::M}))
+  EXPECT_EQ(seen, (std::vector<pf::Key>{pf::Key::Num1, pf::Key::D, pf::Key::Enter, pf::Key::Space, pf::Key::M,
+                                        pf::Key::Num8, pf::Key::L, pf::Key::S}))
       << "each key is seen in its own frame only";
   EXPECT_TRUE(back);
   EXPECT_EQ(Do("suspend"), R"({"ok":true})");

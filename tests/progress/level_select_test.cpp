@@ -4,6 +4,8 @@
 #include "common/GameRig.h"
 #include "platform/Button.h"
 #include "platform/Label.h"
+#include "quiz/BankChoice.h"
+#include "quiz/SoruKontrol.h"
 
 namespace {
 
@@ -36,9 +38,10 @@ TEST_P(LevelSecimi, UnlocksAndLabelsTheReachedLevelsOnly) {
     EXPECT_EQ(b->Get<pf::Button>()->interactable, acik) << k;
     EXPECT_EQ(b->Child(0)->activeSelf(), acik) << k;
     EXPECT_EQ(b->Child(1)->activeSelf(), !acik) << k;
-    int skor = std::size_t(k - 1) < d.skor.size() ? d.skor[k - 1] : 0;
+    // A stored best, 0 too, is a level played; none is one never played.
+    const bool played = std::size_t(k - 1) < d.skor.size();
     std::string yazi = b->Child(0)->Child(2)->Get<pf::Label>()->text();
-    EXPECT_EQ(yazi, acik ? "(" + std::to_string(skor) + "/20)" : "") << k;
+    EXPECT_EQ(yazi, !acik ? "" : played ? "(" + std::to_string(d.skor[std::size_t(k - 1)]) + "/20)" : "New") << k;
   }
 }
 
@@ -47,6 +50,50 @@ INSTANTIATE_TEST_SUITE_P(Table, LevelSecimi,
                                            Durum{"AllEightOpen", 8, {20, 1, 2, 3, 4, 5, 6, 13}, 8},
                                            Durum{"ThreeOpenAndAFourthScore", 3, {14, 10, 0, 12}, 3}),
                          CaseName);
+
+// What a tree shows of one open level: the coin, the star, the words.
+struct Face {
+  bool coin, star, ring;
+  std::string words;
+  bool operator==(const Face&) const = default;
+};
+Face FaceOf(GameRig& o, int level) {
+  const std::string open = "Level" + std::to_string(level) + "/Acik/";
+  return {o.Find(open + "Yildiz") != nullptr, o.Find(open + "Perfect") != nullptr, o.Find(open + "Empty") != nullptr,
+          o.Find(open + "Puan")->Get<pf::Label>()->text()};
+}
+void PrintTo(const Face& f, std::ostream* out) {
+  *out << (f.coin ? "coin " : "") << (f.star ? "star " : "") << (f.ring ? "ring " : "") << '"' << f.words << '"';
+}
+
+// Never played, played (if only to 0/20) and perfect look apart, and not by
+// colour alone; a run that counted only wrong answers has been played.
+TEST(LevelSecimi, NeverPlayedPlayedAndPerfectLookApart) {
+  GameRig o;
+  o.store->Set("acikLeveller", 4);
+  o.store->Set("skor1", 20);
+  o.store->Set("skor2", 7);
+  o.store->Set("skor3", 0);
+  o.StartWithLanguage(3);
+  o.Tap("OyunModu");
+  o.Tap("Leveller");
+  EXPECT_EQ(FaceOf(o, 1), (Face{false, true, false, "(20/20)"}));
+  EXPECT_EQ(FaceOf(o, 2), (Face{true, false, false, "(7/20)"}));
+  EXPECT_EQ(FaceOf(o, 3), (Face{true, false, false, "(0/20)"}));
+  EXPECT_EQ(FaceOf(o, 4), (Face{false, false, true, "Nuevo"}));
+  EXPECT_EQ(o.Find("Level1/Acik/Perfect")->accessibleName, "Perfecto") << "a reader hears the star too";
+
+  o.Command("key 4");
+  ASSERT_EQ(o.Scene(), scene::kLevelRun);
+  auto& run = *o.Find("SoruKontrol")->Get<SoruKontrol>();
+  const std::string right((*BankFor(3)->DogruCevaplar)[std::size_t(run.kacinciSoru)]);
+  o.Tap(std::string("SoruSistem/") + (right == "A" ? "B" : "A"));
+  ASSERT_EQ(run.kacSoruSorduk, 1);
+  EXPECT_EQ(run.skor, 0);
+  o.Back();
+  ASSERT_EQ(o.Scene(), scene::kLevelSelect);
+  EXPECT_TRUE(FaceOf(o, 4).coin) << "level 4 has been played";
+}
 
 TEST(LevelSecimi, LockedLevelsIgnoreTaps) {
   GameRig o;
@@ -94,11 +141,11 @@ TEST_P(KilitliLevel, ShowsItsNumberAndATapSaysWhatOpensIt) {
 
 INSTANTIATE_TEST_SUITE_P(Table, KilitliLevel,
                          ::testing::Values(Kilit{2, 4, "Score 10 in Level 3 to unlock"},
-                                           Kilit{1, 4, "Açmak için Seviye 3’te 10 puan al"},
-                                           Kilit{1, 7, "Açmak için Seviye 6’da 10 puan al"},
-                                           Kilit{1, 2, "Açmak için Seviye 1’de 10 puan al"},
-                                           Kilit{3, 4, "Consigue 10 puntos en el Nivel 3 para desbloquearlo"},
-                                           Kilit{4, 8, "Obtiens 10 points au Niveau 7 pour le débloquer"}),
+                                           Kilit{1, 4, "Açmak için Seviye 3’te 10\u00a0puan al"},
+                                           Kilit{1, 7, "Açmak için Seviye 6’da 10\u00a0puan al"},
+                                           Kilit{1, 2, "Açmak için Seviye 1’de 10\u00a0puan al"},
+                                           Kilit{3, 4, "Consigue 10\u00a0puntos en el Nivel 3 para desbloquearlo"},
+                                           Kilit{4, 8, "Obtiens 10\u00a0points au Niveau 7 pour le débloquer"}),
                          [](const ::testing::TestParamInfo<Kilit>& i) {
                            return std::string(kLanguageNames[i.param.dil]) + std::to_string(i.param.level);
                          });

@@ -24,6 +24,21 @@ TEST(Player, GoldSaturatesAtZeroAndAtTheTop) {
   }
 }
 
+// A played level keeps its best; one never played gets a best of 0 that
+// the record can tell from nothing at all.
+TEST(Player, APlayedLevelKeepsItsBestAndANewOneGetsZero) {
+  pf::MemoryStore record;
+  Player player(record);
+  record.Set("skor2", 12);
+  for (int level : {1, 2, 0, 9}) player.MarkPlayed(level);
+  EXPECT_EQ(record.Find("skor1"), std::optional<std::int64_t>(0));
+  EXPECT_EQ(record.Get("skor2"), 12);
+  EXPECT_TRUE(player.played(1));
+  EXPECT_FALSE(player.played(3));
+  EXPECT_FALSE(player.played(9));
+  EXPECT_EQ(record.All().size(), 2u) << "nothing for a level that is not one";
+}
+
 // Subscribers hear every change, the Player's own and what others set in
 // the game's record, until they let go of their handle.
 TEST(Player, SubscribersHearEveryChangeOfTheRecordWhoeverMadeIt) {

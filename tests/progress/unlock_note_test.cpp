@@ -38,9 +38,9 @@ INSTANTIATE_TEST_SUITE_P(
     Table, UnlockNote,
     ::testing::Values(Bitis{"TenOpensTheNext", 1, 1, 0, 10, "Level 2 unlocked!"},
                       Bitis{"TwentyOpenItOnce", 3, 3, 4, 20, "Level 4 unlocked!"},
-                      Bitis{"SevenAreThreeShort", 1, 1, 0, 7, "3 points short of unlocking Level 2"},
-                      Bitis{"NineAreOneShort", 2, 2, 9, 9, "1 point short of unlocking Level 3"},
-                      Bitis{"NoneAreTenShort", 1, 1, 0, 0, "10 points short of unlocking Level 2"},
+                      Bitis{"SevenAreThreeShort", 1, 1, 0, 7, "3\u00a0points short of unlocking Level 2"},
+                      Bitis{"NineAreOneShort", 2, 2, 9, 9, "1\u00a0point short of unlocking Level 3"},
+                      Bitis{"NoneAreTenShort", 1, 1, 0, 0, "10\u00a0points short of unlocking Level 2"},
                       Bitis{"NextWasOpenBefore", 2, 5, 12, 3, ""}, Bitis{"TheLastLevelOpensNothing", 8, 8, 0, 4, ""}),
     [](const ::testing::TestParamInfo<Bitis>& i) { return std::string(i.param.name); });
 
@@ -50,9 +50,9 @@ TEST(UnlockNote, ItSpeaksThePlayersLanguage) {
     const char* acildi;
     const char* eksik;
   };
-  for (Dil d : {Dil{1, "Seviye 2 açıldı!", "Seviye 2 için 2 puan eksik kaldı"},
-                Dil{3, "¡Nivel 2 desbloqueado!", "Te faltaron 2 puntos para desbloquear el Nivel 2"},
-                Dil{4, "Niveau 2 débloqué\u202f!", "Il te manquait 2 points pour débloquer le Niveau 2"}}) {
+  for (Dil d : {Dil{1, "Seviye 2 açıldı!", "Seviye 2 için 2\u00a0puan eksik kaldı"},
+                Dil{3, "¡Nivel 2 desbloqueado!", "Te faltaron 2\u00a0puntos para desbloquear el Nivel 2"},
+                Dil{4, "Niveau 2 débloqué\u202f!", "Il te manquait 2\u00a0points pour débloquer le Niveau 2"}}) {
     for (int dogru : {12, 8}) {
       LevelRig o;
       o.store->Set("dil", d.dil);

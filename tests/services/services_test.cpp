@@ -118,12 +118,14 @@ struct Yer {
   bool market;
   const char* reklamYok;     // no advert loaded
   const char* erkenKapandi;  // closed before its reward
+  const char* odendi;        // paid
 };
 
 class OdulluNotu : public ::testing::TestWithParam<Yer> {};
 
 // Where the rules stay silent the player is told what happened: no advert
-// to show, or no gold for an advert closed before its end.
+// to show, no gold for an advert closed before its end, or the gold an
+// advert paid, shown and said right under the gold.
 TEST_P(OdulluNotu, ThePlayerHearsWhyNoGoldCame) {
   const Yer& y = GetParam();
   LevelRig o(1, 7);
@@ -148,18 +150,36 @@ TEST_P(OdulluNotu, ThePlayerHearsWhyNoGoldCame) {
   ASSERT_NE(o.Find("Bildirim"), nullptr);
   EXPECT_EQ(o.TextAt("Bildirim/Yazi"), y.erkenKapandi);
   EXPECT_EQ(o.store->Get("altin"), 7);
+
+  o.ads.rewarded.back()->ready = true;
+  auto paid = o.ads.rewarded.back();
+  o.Tap(dugme);
+  o.Step();
+  o.engine.app().TakeAnnounced();
+  paid->GrantReward(20);
+  o.Step();  // the grant reaches the game, and the frame after it is told
+  o.Step();
+  EXPECT_EQ(o.store->Get("altin"), 27);
+  ASSERT_NE(o.Find("Reward"), nullptr);
+  EXPECT_EQ(o.TextAt("Reward/Yazi"), y.odendi);
+  EXPECT_EQ(o.engine.app().TakeAnnounced(), std::vector<std::string>{y.odendi});
+  const pf::Rect gold = o.Find("Kasa")->ScreenRect(), note = o.Find("Reward")->ScreenRect();
+  EXPECT_GE(note.y, gold.y + gold.h);
+  EXPECT_LE(note.y, gold.y + gold.h + 100) << "right under the gold";
+  EXPECT_LT(note.x, gold.x + gold.w);
+  EXPECT_GT(note.x + note.w, gold.x);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, OdulluNotu,
                          ::testing::Values(Yer{"LevelRun", 2, false, "No advert right now, try again soon",
-                                               "Advert closed before the end: no gold given"},
+                                               "Advert closed before the end: no gold given", "+20\u00a0gold"},
                                            Yer{"MarketTr", 1, true, "Şu an reklam yok, birazdan yine dene",
-                                               "Reklam bitmeden kapandı: altın verilmedi"},
+                                               "Reklam bitmeden kapandı: altın verilmedi", "+20\u00a0altın"},
                                            Yer{"LevelRunEs", 3, false,
                                                "Ahora no hay anuncios, vuelve a intentarlo pronto",
-                                               "Anuncio cerrado antes del final: sin oro"},
+                                               "Anuncio cerrado antes del final: sin oro", "+20\u00a0de\u00a0oro"},
                                            Yer{"MarketFr", 4, true, "Pas de pub pour l’instant, réessaie bientôt",
-                                               "Pub fermée avant la fin\u202f: pas d’or"}),
+                                               "Pub fermée avant la fin\u202f: pas d’or", "+20\u00a0or"}),
                          [](const ::testing::TestParamInfo<Yer>& i) { return std::string(i.param.name); });
 
 }  // namespace

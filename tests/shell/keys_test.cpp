@@ -109,4 +109,44 @@ TEST(Keys, MSwitchesTheSoundAndItsFacesEvenUnderAPanel) {
   EXPECT_EQ(o.Find("SesAnahtari/Mute"), nullptr);
 }
 
+struct ScreenKey {
+  const char* name;
+  int from;
+  const char* key;
+  int to;             // the scene that follows
+  int level;          // the level stored for the run; 0: none chosen
+  bool hint = false;  // a locked level says what opens it
+};
+
+class ScreenKeys : public ::testing::TestWithParam<ScreenKey> {};
+
+// The mode screen takes 1 and 2, or L and S; the level select takes a
+// level's number, as a tap on that level would.
+TEST_P(ScreenKeys, PressTheControlTheyStandFor) {
+  const ScreenKey& c = GetParam();
+  GameRig o;
+  o.store->Set("acikLeveller", 3);
+  o.StartWithLanguage();
+  o.engine.scenes().Load(c.from);
+  o.Step();
+  EXPECT_EQ(o.Command(std::string("key ") + c.key), R"({"ok":true})");
+  o.Step();
+  EXPECT_EQ(o.Scene(), c.to);
+  EXPECT_EQ(o.store->Get("level"), c.level);
+  EXPECT_EQ(o.Find("Bildirim") != nullptr, c.hint);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ScreenKeys,
+    ::testing::Values(ScreenKey{"ModeOne", scene::kGameMode, "1", scene::kLevelSelect, 0},
+                      ScreenKey{"ModeL", scene::kGameMode, "l", scene::kLevelSelect, 0},
+                      ScreenKey{"ModeTwo", scene::kGameMode, "2", scene::kSurvival, 0},
+                      ScreenKey{"ModeS", scene::kGameMode, "s", scene::kSurvival, 0},
+                      ScreenKey{"ModeThree", scene::kGameMode, "3", scene::kGameMode, 0},
+                      ScreenKey{"LevelOne", scene::kLevelSelect, "1", scene::kLevelRun, 1},
+                      ScreenKey{"LevelThree", scene::kLevelSelect, "3", scene::kLevelRun, 3},
+                      ScreenKey{"LockedEight", scene::kLevelSelect, "8", scene::kLevelSelect, 0, true},
+                      ScreenKey{"LevelsTakeNoLetter", scene::kLevelSelect, "l", scene::kLevelSelect, 0}),
+    [](const ::testing::TestParamInfo<ScreenKey>& i) { return std::string(i.param.name); });
+
 }  // namespace

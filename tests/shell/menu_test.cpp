@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -195,6 +196,26 @@ TEST(AnaMenu, ShowsTheGoldWithTheLevelRunsCoin) {
   o.engine.scenes().Load(scene::kLevelRun);
   o.Step();
   EXPECT_EQ(o.Find("Kasa/Sikke")->Get<pf::Image>()->sprite, coin);
+}
+
+// Every control of the main menu is told apart at a glance, in every
+// language: no two begin with the same word (Quit "Çıkış" beside Sign out
+// "Çıkış yap" did), and none that works wears the grey of a locked level.
+TEST(AnaMenu, ItsControlsLookAndReadApartInEveryLanguage) {
+  for (int dil = 1; dil <= 4; ++dil) {
+    GameRig o;
+    o.StartWithLanguage(dil);
+    std::map<std::string, std::string> firstWords;
+    for (pf::Object* ob : o.engine.ActiveObjects()) {
+      if (!ob->Get<pf::Button>() || !ob->Find("Yazi")) continue;
+      const std::string words = ob->Find("Yazi")->Get<pf::Label>()->text();
+      const auto [at, fresh] = firstWords.emplace(words.substr(0, words.find(' ')), ob->name());
+      EXPECT_TRUE(fresh) << dil << ": " << ob->name() << " \"" << words << "\" begins as " << at->second << " does";
+      EXPECT_NE(ob->Get<pf::Image>()->sprite, &o.assets.locked) << dil << ": " << ob->name() << " looks locked";
+    }
+    EXPECT_EQ(o.Find("LogOut")->Get<pf::Image>()->sprite, o.Find("Leaderboard")->Get<pf::Image>()->sprite)
+        << "the two halves of the last row look alike";
+  }
 }
 
 }  // namespace

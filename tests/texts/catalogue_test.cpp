@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "common/GameRig.h"
+#include "game/OnlineTexts.h"
 #include "platform/Label.h"
 #include "shell/UILang.h"
 #include "texts/textgen/Catalogue.h"
@@ -177,14 +178,30 @@ TEST(Catalogue, TheLabelsOfEveryScreenAreTheBoxesItMeasures) {
       auto e = std::find_if(c.entries.begin(), c.entries.end(), [&](auto& x) { return x.key == u->key; });
       ASSERT_NE(e, c.entries.end()) << u->key;
       const bool boxed = std::any_of(e->boxes.begin(), e->boxes.end(), [&](const textgen::Box& b) {
-        return b.w == ob->rect.w && b.h == ob->rect.h && b.size == l->size;
+        return b.w == ob->rect.w && b.h == ob->rect.h && b.size == l->size && b.title == l->title;
       });
       EXPECT_TRUE(boxed) << ob->Path() << " (" << u->key << ") is " << ob->rect.w << "x" << ob->rect.h << " at "
-                         << l->size << "px, which the template does not measure";
+                         << l->size << "px" << (l->title ? " as a title" : "")
+                         << ", which the template does not measure";
       ++checked;
     }
   }
   EXPECT_GT(checked, 30) << "the walk saw the screens";
+}
+
+// The online client takes its words from the catalogue by name; they speak in
+// the catalogue's voice all the same, and name a level as the game does.
+TEST(Catalogue, TheOnlineClientsTextsKeepTheRegisterToo) {
+  for (int lang = 0; lang < 4; ++lang) {
+    const std::string code = textgen::kLanguages[std::size_t(lang)];
+    for (const std::string& text : online::AllTexts(code)) {
+      EXPECT_EQ(textgen::RegisterFault(text, lang), "") << code << ": \"" << text << "\"";
+      if (lang == 0) {
+        EXPECT_EQ(text.find("level"), std::string::npos) << "Turkish says \"seviye\": " << text;
+      }
+    }
+  }
+  EXPECT_NE(textgen::RegisterFault("Choisissez", 3), "") << "the check itself";
 }
 
 }  // namespace

@@ -129,7 +129,7 @@ engines('a11y', (env) => {
     await press(game, 'English');
     await press(game, 'Play');
     await press(game, 'Levels');
-    await press(game, 'Level 1 (0/20)');
+    await press(game, 'Level 1 New');
     const question = await label(game, 'SoruSistem/Soru');
     const options = [];
     for (const k of 'ABCD') options.push(await label(game, `SoruSistem/${k}/Yazi`));

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Whole runs in the browser, by real touches where the tree says things are
-// drawn: a first launch, a level to its end, a reload that keeps the record,
-// and a survival run to its end.
+// drawn: a first launch, the keys through the menus and a tap on a notice, a
+// level to its end, a reload that keeps the record, and a survival run to
+// its end.
 import assert from 'node:assert/strict';
 import { Game, engines, englishMenu, sleep } from './harness.mjs';
 
@@ -43,7 +44,51 @@ async function closeAdverts(game, timeout = 20000) {
   }
 }
 
+// Puts a player with `gold` gold and levels 1 and 2 open into the page's
+// storage and starts the page again on it.
+async function player(game, gold) {
+  await game.until((t) => t.scene === 5 && t, 'the language screen');
+  await game.tab.evaluate((gold) => {
+    localStorage.clear();
+    for (const [k, v] of Object.entries({ dil: '2', altin: String(gold), acikLeveller: '2' }))
+      localStorage.setItem('popquiz.' + k, v);
+  }, gold);
+  await game.reload();
+  await game.until((t) => t.scene === 0 && t, 'the menu');
+  return game;
+}
+
 engines('play', (env) => {
+  env.test('keys walk the menus, and a tap on a notice takes it away and answers nothing', { timeout: 90000 }, async () => {
+    const game = await player(await env.open('?ads=never'), 4);
+    await game.key('Enter');
+    await game.until((t) => t.scene === 1 && t, 'the mode screen');
+    await game.key('1');
+    await game.until((t) => t.scene === 2 && t, 'the level select');
+    await game.key('5');  // locked: it says what opens it
+    const hint = await game.waitFor('Bildirim');
+    assert.match(hint.rect.join(), /^90,1680,/, 'under the last row of levels');
+    await game.shot('lock-hint');
+    await game.tap(hint);
+    await game.until((t) => !Game.pick(t, 'Bildirim') && t, 'the hint to go at the tap');
+    assert.equal(await game.scene(), 2);
+    await game.key('2');
+    await game.until((t) => t.scene === 3 && t, 'a run of level 2');
+    await game.waitFor('SoruSistem/A');
+
+    await game.tap('SoruGec');  // 4 gold is not enough
+    const notice = await game.waitFor('YetersizAltın');
+    await game.tap(notice);
+    await game.until((t) => !Game.pick(t, 'YetersizAltın') && t, 'the notice to go at the tap');
+    await sleep(800);  // a panel would be up by now
+    const tree = await game.tree();
+    assert.equal(Game.pick(tree, 'DoğruPanel') || Game.pick(tree, 'YanlısPanel'), null, 'no answer was taken');
+    for (const letter of 'ABCD') assert.equal(Game.pick(tree, `SoruSistem/${letter}`).sprite, 'butonBg');
+    assert.equal((await game.record()).skor2, undefined, 'the level is not even played');
+    await game.assertClean();
+  });
+
+
   env.test('a first launch asks for the language, then shows the menu in it', { timeout: 60000 }, async () => {
     const game = await env.open();
     assert.equal((await game.until((t) => t.scene === 5 && t, 'the language screen')).scene, 5);

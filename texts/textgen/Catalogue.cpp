@@ -150,6 +150,8 @@ bool ReadBox(const std::string& note, Box& box) {
   while (in >> word) {
     if (word == "joined") {
       box.joined = true;
+    } else if (word == "title") {
+      box.title = true;
     } else if (word == "least" && in >> size && size.size() > 2 && size.substr(size.size() - 2) == "px") {
       box.least = std::stof(size);
     } else {
@@ -301,6 +303,24 @@ bool EndsWith(const std::string& s, std::string_view end) {
   return s.size() > end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
 }
 
+// Whether `text` fits `box` the way its label lays it out, measured with
+// the estimate of the game's font that needs no font file.
+std::string FitFault(const std::string& text, const Box& box, const std::vector<Named>& named) {
+  pf::EstimatedMetrics metrics;
+  pf::Label label(Measured(text, named), box.size);
+  label.title = box.title;
+  const float px = label.FittingSize(box.w, box.h, metrics);
+  if (px >= box.least && label.FitsAt(px, box.w, box.h, metrics)) return {};
+  std::ostringstream why;
+  why << "does not fit its " << box.w << "x" << box.h << " label at " << box.size << "px";
+  if (label.FitsAt(px, box.w, box.h, metrics))
+    why << " (it would have to shrink to " << px << "px; " << box.least << "px is the least)";
+  why << ": shorten it";
+  return why.str();
+}
+
+}  // namespace
+
 // The tell-tale forms of the register each language does not speak in.
 // The game speaks to its player informally: Turkish "sen", Spanish "tú",
 // French "tu".
@@ -337,23 +357,6 @@ std::string RegisterFault(const std::string& text, int language) {
   }
   return {};
 }
-
-// Whether `text` fits `box` the way its label lays it out, measured with
-// the estimate of the game's font that needs no font file.
-std::string FitFault(const std::string& text, const Box& box, const std::vector<Named>& named) {
-  pf::EstimatedMetrics metrics;
-  pf::Label label(Measured(text, named), box.size);
-  const float px = label.FittingSize(box.w, box.h, metrics);
-  if (px >= box.least && label.FitsAt(px, box.w, box.h, metrics)) return {};
-  std::ostringstream why;
-  why << "does not fit its " << box.w << "x" << box.h << " label at " << box.size << "px";
-  if (label.FitsAt(px, box.w, box.h, metrics))
-    why << " (it would have to shrink to " << px << "px; " << box.least << "px is the least)";
-  why << ": shorten it";
-  return why.str();
-}
-
-}  // namespace
 
 std::string Identifier(const std::string& key) {
   std::string out = "k";
@@ -393,8 +396,9 @@ Catalogue Read(const File& pot, const std::array<File, 4>& po) {
       Box box;
       if (note.rfind("label", 0) == 0) {
         if (!ReadBox(note, box))
-          errors.push_back(at + "a label note reads \"label WxH SIZEpx\", then \"least Npx\" or \"joined\": \"" + note +
-                           "\"");
+          errors.push_back(at +
+                           "a label note reads \"label WxH SIZEpx\", then \"least Npx\", \"joined\" or \"title\": \"" +
+                           note + "\"");
         else
           entry.boxes.push_back(box);
         placed = true;

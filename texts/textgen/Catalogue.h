@@ -20,6 +20,7 @@ struct Box {
   float w = 0, h = 0, size = 0;
   float least = 0;  // the smallest size it may shrink to
   bool joined = false;
+  bool title = false;  // one line, shrunk to the least size, before it wraps
 };
 
 // A placeholder that takes a text, as the template's "#. {name}: what it
@@ -53,6 +54,10 @@ inline constexpr float kLeastShare = 0.8f;
 
 // `po` in the order of kLanguages.
 Catalogue Read(const File& pot, const std::array<File, 4>& po);
+
+// What in `text` speaks to the player in the register its language does
+// not keep (language 0 Turkish … 3 French, as kLanguages), or nothing.
+std::string RegisterFault(const std::string& text, int language);
 
 // "menu.play" -> "kMenuPlay".
 std::string Identifier(const std::string& key);

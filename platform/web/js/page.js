@@ -83,12 +83,13 @@ mergeInto(LibraryManager.library, {
         gesture();
       });
     }
-    // The game's keys, numbered as pf::Key: 1-4, A-D, Enter, Space, M.
-    // Digits by where they sit (a French keyboard's 1 says "&"), letters by
-    // what they say.
-    var places = {Digit1: 0, Digit2: 1, Digit3: 2, Digit4: 3, Numpad1: 0, Numpad2: 1, Numpad3: 2, Numpad4: 3,
+    // The game's keys, numbered as pf::Key: 1-4, A-D, Enter, Space, M, 5-8,
+    // L, S. Digits by where they sit (a French keyboard's 1 says "&"),
+    // letters by what they say.
+    var places = {Digit1: 0, Digit2: 1, Digit3: 2, Digit4: 3, Digit5: 11, Digit6: 12, Digit7: 13, Digit8: 14,
+                  Numpad1: 0, Numpad2: 1, Numpad3: 2, Numpad4: 3, Numpad5: 11, Numpad6: 12, Numpad7: 13, Numpad8: 14,
                   Enter: 8, NumpadEnter: 8, Space: 9};
-    var labels = {a: 4, b: 5, c: 6, d: 7, m: 10};
+    var labels = {a: 4, b: 5, c: 6, d: 7, m: 10, l: 15, s: 16};
     window.addEventListener('keydown', function(e) {
       if (e.repeat || e.ctrlKey || e.altKey || e.metaKey) return;
       if (e.key === 'Escape' || e.key === 'GoBack' || e.key === 'BrowserBack') {
