@@ -11,12 +11,14 @@
 #include "game/Game.h"
 #include "platform/LinkOpener.h"
 #include "platform/ProcessAge.h"
+#include "platform/QuitSignals.h"
 #if POPQUIZ_DESKTOP
 #include "app/WindowIcon.h"
 #include "platform/sdl/SdlBackend.h"
 #endif
 #include "platform/sqlite/SqliteScoreTable.h"
 #include "platform/sqlite/SqliteStore.h"
+#include "rules/Rules.h"
 
 namespace {
 
@@ -64,15 +66,22 @@ void EchoLog(const Options& o, pf::Engine& engine) {
 // another copy of the game holds the record (it has said so).
 bool OpenRecord(const Options& o, bool memoryByDefault, GameDef& def) {
   if (o.dataDir.empty() && memoryByDefault) return true;
-  const std::string dir = o.dataDir.empty() ? pf::DefaultDataDir("popquiz") : o.dataDir;
+  const std::string dir = o.dataDir.empty() ? pf::DefaultDataDir("popquiz", def.report) : o.dataDir;
   def.record = pf::SqliteStore::Open(dir, def.report);
   if (!def.record) return false;
   def.openScores = [](pf::Store& kept, const Reporter& report) -> std::unique_ptr<pf::ScoreTable> {
     auto* sq = dynamic_cast<pf::SqliteStore*>(&kept);
-    if (!sq || !sq->persistent()) return nullptr;
-    return pf::SqliteScoreTable::Open(sq->path(), report);
+    if (!sq) return nullptr;
+    return pf::SqliteScoreTable::Open(*sq, report);
   };
   return true;
+}
+
+// A record that could be read only after the game had started without it:
+// the game goes back to its first screen, on the record as it is.
+void FollowRecord(Game& game) {
+  if (auto* sq = dynamic_cast<pf::SqliteStore*>(&game.kept()))
+    sq->onReload = [&game] { game.engine().scenes().Load(scene::kMainMenu); };
 }
 
 GameDef Def(const Options& o) {
@@ -100,6 +109,7 @@ int RunHeadless(const Options& o) {
   GameDef def = Def(o);
   if (!OpenRecord(o, true, def)) return 1;
   Game game(std::move(def));
+  FollowRecord(game);
   EchoLog(o, game.engine());
   game.Start();
   game.driver().Settle();
@@ -137,6 +147,7 @@ int RunDesktop(const Options& o) {
   if (o.automation)
     def.beforeDrivenFrame = [&backend](pf::Engine& e) { e.SetWindowAspect(backend->CanvasAspectOfWindow()); };
   Game game(std::move(def));
+  FollowRecord(game);
   pf::Engine& engine = game.engine();
   EchoLog(o, engine);
   engine.app().openLink = [&engine](const std::string& url) {
@@ -160,7 +171,7 @@ int RunDesktop(const Options& o) {
     return status;
   }
   double last = backend->Now();
-  while (!engine.app().quitRequested()) {
+  while (!engine.app().quitRequested() && !pf::QuitSignalled()) {
     double now = backend->Now();
     double dt = std::min(now - last, 0.1);  // a stall must not fast-forward the game
     last = now;
@@ -191,6 +202,7 @@ int main(int argc, char** argv) {
   // A file-size limit then shows up as a write error the record can report,
   // instead of ending the game.
   std::signal(SIGXFSZ, SIG_IGN);
+  pf::CatchQuitSignals();
   Options o;
   CLI::App cli{"Pop Quiz: film and music trivia"};
   cli.set_help_flag("-h,--help", "print this help and quit");

@@ -71,14 +71,15 @@ int main(int argc, char** argv) {
   Reporter report([](const std::string& line) { std::fprintf(stderr, "startup_phases: %s\n", line.c_str()); });
   auto store = pf::SqliteStore::Open(argv[1], report);
   if (!store) return 1;
-  const std::string path = store->path();
   p.Mark("record (SQLite)");
   TimedBackend backend(*sdl);
   GameDef def;
   def.backend = &backend;
   def.report = report;
   def.record = std::move(store);
-  def.openScores = [&path](pf::Store&, const Reporter& r) { return pf::SqliteScoreTable::Open(path, r); };
+  def.openScores = [](pf::Store& kept, const Reporter& r) {
+    return pf::SqliteScoreTable::Open(static_cast<pf::SqliteStore&>(kept), r);
+  };
   Game game(std::move(def));
   pf::Engine& engine = game.engine();
   p.Mark("engine and online stand-ins");

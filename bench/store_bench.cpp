@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/sqlite/SqliteScoreTable.h"
 #include "platform/sqlite/SqliteStore.h"
 
 namespace {
@@ -105,12 +106,44 @@ void BM_BareSqliteUpsert(benchmark::State& state) {
   sqlite3_close(db);
 }
 
+// Opening a record whose score table holds many boards (one score each, as
+// a file full of other players' boards might): the record and its table
+// open and close once an iteration. Linear in the boards: the time per
+// board stays put as their number doubles.
+void BM_OpenWithBoards(benchmark::State& state) {
+  TempDir dir;
+  const std::string file = dir.path + "/record.db";
+  const std::string fill =
+      "CREATE TABLE record(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+      "CREATE TABLE scores(id INTEGER PRIMARY KEY, board TEXT NOT NULL, score INTEGER NOT NULL);"
+      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+      std::to_string(state.range(0)) + ") INSERT INTO scores(board, score) SELECT 'board' || i, i FROM n;";
+  sqlite3* db = nullptr;
+  const bool made = sqlite3_open(file.c_str(), &db) == SQLITE_OK &&
+                    sqlite3_exec(db, fill.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+  sqlite3_close(db);
+  if (!made) {
+    state.SkipWithError("cannot make the record");
+    return;
+  }
+  std::string problem;
+  for (auto _ : state) {
+    auto store = pf::SqliteStore::Open(dir.path, [&](const std::string& line) { problem = line; });
+    auto table = pf::SqliteScoreTable::Open(*store, [&](const std::string& line) { problem = line; });
+    benchmark::DoNotOptimize(table->Rows("board1").size());
+  }
+  if (!problem.empty()) state.SkipWithError(problem.c_str());
+  state.counters["per_board"] = benchmark::Counter(
+      double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 // Interleaved repetitions (see scripts/bench.sh) put both under the same
 // disk and cache conditions.
 BENCHMARK(BM_SqliteStoreSet)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareSqliteUpsert)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SqliteStoreSetWhileLocked)->Unit(benchmark::kMicrosecond)->Iterations(40);
 BENCHMARK(BM_SqliteStoreTickWhileLocked)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpenWithBoards)->Unit(benchmark::kMillisecond)->Arg(12500)->Arg(25000)->Arg(50000)->Repetitions(3);
 
 }  // namespace
 

@@ -90,6 +90,13 @@ inline constexpr int kSurvivalScoreOutOf = 200;
 inline constexpr float kPanelDelay = 0.5f;
 inline constexpr float kNoticeSeconds = 2.f;
 
+// The fastest the game can pay gold, for whoever must bound it from outside:
+// every answer of a level run, the first of the next run too, comes at
+// least one panel delay after the one before; a rewarded advert pays only
+// once it has played this long.
+inline constexpr float kFastestAnswerSeconds = kPanelDelay;
+inline constexpr float kShortestRewardedAdvertSeconds = 5.f;
+
 // Texts composed at run time read the same in every language.
 inline std::string PanelScore(int score, int outOf) {
   return "Score = (" + std::to_string(score) + "/" + std::to_string(outOf) + ")";

@@ -5,9 +5,12 @@
 # block of BENCHMARKS.md (text outside the block is left alone). Nothing here
 # passes or fails on a timing: the numbers are reported against their budgets.
 # Usage: scripts/bench.sh            (BENCH_RUNS=N sets the start-up runs, default 15;
-#   BENCH_IDLE_ROUNDS=N and BENCH_IDLE_SECONDS=S the idle rounds, default 5 of 8 s)
+#   BENCH_IDLE_ROUNDS=N and BENCH_IDLE_SECONDS=S the idle rounds, default 5 of 8 s;
+#   `scripts/bench.sh server` runs only bench/server/run.sh)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# `scripts/bench.sh server`: the game-services server against Redis alone.
+[ "${1:-}" = server ] && exec bench/server/run.sh
 scripts/deps.sh build test smoke web browser
 runs=${BENCH_RUNS:-15}
 idle_rounds=${BENCH_IDLE_ROUNDS:-5}
@@ -127,6 +130,11 @@ IFS=, read -r _ _ bare_real bare_cpu _ <<<"$(csvrow BM_BareSqliteUpsert_median "
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 store_ratio=$(ratio "$store_real" "$bare_real")
 store_cpu_ratio=$(ratio "$store_cpu" "$bare_cpu")
+boards_rows=""
+for n in 12500 25000 50000; do
+  IFS=, read -r _ _ real _ <<<"$(csvrow "BM_OpenWithBoards/$n/repeats:3_median" "$out/store.csv")"
+  boards_rows+="| $n | $(printf '%.1f' "$real") | $(awk -v t="$real" -v n="$n" 'BEGIN { printf "%.2f", t * 1000 / n }') |"$'\n'
+done
 
 g_wall=$(field wall-ms "$out/start-game.txt" | median)
 m_wall=$(field wall-ms "$out/start-minimal.txt" | median)
@@ -228,6 +236,14 @@ Each on a fresh directory under \`${TMPDIR:-/tmp}\` ($tmpfs), both with WAL,
 | ratio | **${store_ratio}×** | ${store_cpu_ratio}× |
 
 Budget 1.2×: $(verdict "$store_ratio" 1.2) (wall time).
+
+Opening a record whose score table holds many boards (\`BM_OpenWithBoards\`,
+the record and its table opened and closed, medians of 3): linear when the
+time per board stays put as the boards double.
+
+| boards | wall ms | µs per board |
+|---|---|---|
+$boards_rows
 
 ### 3. Desktop start to first presented frame, and peak memory
 
@@ -346,3 +362,6 @@ else
 fi
 mv "$out/BENCHMARKS.md" "$target"
 echo "bench: results written to $target (raw output in $out/)"
+
+echo "== the game-services server against Redis"
+bench/server/run.sh

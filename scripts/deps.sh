@@ -1,19 +1,21 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Installs the Debian packages the build needs, only when some are missing.
-# Usage: scripts/deps.sh [build|test|smoke|package|screens|web|browser]...
+# Usage: scripts/deps.sh [build|test|smoke|package|screens|web|browser|server-bench]...
 set -euo pipefail
 
 packages=(g++ cmake pkg-config make
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libfontconfig-dev fonts-dejavu-core
-  libsqlite3-dev nlohmann-json3-dev libcli11-dev libasound2-dev)
+  libsqlite3-dev nlohmann-json3-dev libcli11-dev libasound2-dev
+  libboost-dev libsodium-dev libpq-dev)
 # The window's icon is drawn with Node.js at build time.
 command -v node >/dev/null || packages+=(nodejs)
 for want in "$@"; do
   case "$want" in
     build) ;;
-    # cmark-gfm renders the README as GitHub does, for its test.
-    test) packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang-format sqlite3 cmark-gfm) ;;
+    # cmark-gfm renders the README as GitHub does, for its test; the
+    # server's tests start a throw-away PostgreSQL of their own.
+    test) packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang-format sqlite3 cmark-gfm postgresql-15) ;;
     smoke) packages+=(xvfb xauth imagemagick) ;;
     # The icons are drawn with Node.js; the checks validate, lint and run the
     # package, and read its window's properties.
@@ -29,7 +31,9 @@ for want in "$@"; do
     # WebKit (WebKitGTK's MiniBrowser under its WebDriver, on Xvfb).
     browser) packages+=(chromium firefox-esr webkit2gtk-driver libwebkit2gtk-4.1-0 xvfb)
       command -v npm >/dev/null || packages+=(npm) ;;
-    *) echo "deps.sh: unknown set '$want' (use build, test, smoke, package, screens, web or browser)" >&2; exit 2 ;;
+    # The server's benchmark: Redis as the reference, wrk as the load.
+    server-bench) packages+=(redis-server redis-tools wrk) ;;
+    *) echo "deps.sh: unknown set '$want' (use build, test, smoke, package, screens, web, browser or server-bench)" >&2; exit 2 ;;
   esac
 done
 

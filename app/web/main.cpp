@@ -90,15 +90,38 @@ struct Page {
     last = now;
     engine.SetWindowAspect(backend.CanvasAspectOfPage());
     engine.Frame(dt);
+    PayOwedReward();
     access.Update();
   }
 
   // Back from another tab, which may have played on: the record as it left
-  // it, and the game from its first screen.
+  // it, and the game from its first screen, at once, before anything of the
+  // screen it stood on can write what it knew of the record before.
   void TakeBack() {
     store->Reload();
+    const pf::SimAdClient* ads = game.ads();
+    owed = ads && ads->stats().overlay == pf::SimAdClient::OverlayKind::Rewarded;
+    if (owed) rewardsBefore = ads->stats().rewardsRaised;
     game.engine().scenes().Load(scene::kMainMenu);
     last = backend.Now();
+    Frame();
+  }
+
+  // A rewarded advert that was on screen when the record went to another
+  // tab stays there when it comes back, but the screen that showed it is
+  // gone: once it has run to its end, its reward is paid here, into the
+  // record as it is now.
+  bool owed = false;
+  int rewardsBefore = 0;
+  void PayOwedReward() {
+    if (!owed) return;
+    const pf::SimAdClient::Stats s = game.ads()->stats();
+    if (s.rewardsRaised > rewardsBefore) {
+      game.player().AddGold(rules::kAdvertReward);
+      owed = false;
+    } else if (s.overlay != pf::SimAdClient::OverlayKind::Rewarded) {
+      owed = false;  // closed before its end: nothing was earned
+    }
   }
 };
 
@@ -129,7 +152,8 @@ EMSCRIPTEN_KEEPALIVE const char* popquiz_tree() {
 // A press of the control drawn at canvas point (x, y), as the accessible
 // layer's buttons make it: named, so the double-tap guard leaves it alone.
 EMSCRIPTEN_KEEPALIVE void popquiz_press(float x, float y) {
-  if (page) page->game.engine().InjectPress(x, y);
+  // Under a screen of the page nothing reaches the game, as with a tap.
+  if (page && !page->backend.PageCovered()) page->game.engine().InjectPress(x, y);
 }
 
 // The player is in the middle of something a reload would take away: a

@@ -12,8 +12,17 @@
 mergeInto(LibraryManager.library, {
   popquiz_watch_updates__deps: ['$PQScreen'],
   popquiz_watch_updates: function() {
-    if (!('serviceWorker' in navigator) || !window.caches) return;
-    var sw = navigator.serviceWorker, reg = null, fresh = null, reload = false, timer = 0, installing = false;
+    var sw = null;
+    try {
+      // A browser that keeps a page from storing anything (Firefox with
+      // cookies blocked) refuses its service worker and caches as well, and
+      // complains of every question about them: none is asked.
+      if (window.localStorage && 'serviceWorker' in navigator && window.caches) sw = navigator.serviceWorker;
+    } catch (e) {
+      console.warn('Pop Quiz: this browser will not keep the game for offline play (' + e + ')');
+    }
+    if (!sw) return;
+    var reg = null, fresh = null, reload = false, timer = 0, installing = false;
     var controlled = !!sw.controller;
     // Runs what is due once the player is not in the middle of something,
     // looking again each second until then.

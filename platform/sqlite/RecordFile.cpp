@@ -152,6 +152,7 @@ std::optional<FileState> InspectRecordFile(const std::string& path, std::string&
     off_t size = 0;
     if (!InspectOne(path + ext, present, size, why)) return std::nullopt;
     if (ext == std::string_view("-wal")) s.walSize = size;
+    if (ext == std::string_view("-journal")) s.journalSize = size;
   }
   return s;
 }
@@ -179,15 +180,18 @@ std::optional<std::string> MoveAside(const std::string& path, std::string& why) 
     if (taken(aside) || std::any_of(std::begin(kCompanions), std::end(kCompanions),
                                     [&](const char* ext) { return taken(aside + ext); }))
       continue;
+    // A -wal whose database is gone is moved under the name alone.
+    const bool alone = !taken(path);
+    const std::string from = alone ? path + "-wal" : path, to = alone ? aside + "-wal" : aside;
     // An exclusive rename: a bad file that appeared meanwhile is not replaced.
-    if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) != 0) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
       if (errno == EEXIST) continue;
-      if (errno != EINVAL && errno != ENOSYS) {
+      if (errno != EINVAL && errno != ENOSYS && !(alone && errno == ENOENT)) {
         why = Errno();
         return std::nullopt;
       }
       // A file system without exclusive renames; the name was free a moment ago.
-      if (::rename(path.c_str(), aside.c_str()) != 0) {
+      if (errno != ENOENT && ::rename(from.c_str(), to.c_str()) != 0) {
         why = Errno();
         return std::nullopt;
       }
@@ -257,7 +261,6 @@ SchemaCheck ClassifySchema(sqlite3* db) {
     out.what = sqlite3_errmsg(db);
     return out;
   }
-  const std::string record = Normalised(kRecordTableSql), scores = Normalised(kScoresTableSql);
   int rc;
   out.kind = Schema::Empty;
   while ((rc = sqlite3_step(q)) == SQLITE_ROW) {
@@ -266,9 +269,13 @@ SchemaCheck ClassifySchema(sqlite3* db) {
       return std::string(t ? t : "");
     };
     std::string type = text(0), name = text(1), table = text(2), sql = Normalised(text(3).c_str());
-    bool ours = (type == "table" && name == "record" && sql == record) ||
-                (type == "table" && name == "scores" && sql == scores) ||
-                (type == "index" && name == "sqlite_autoindex_record_1" && table == "record" &&
+    const KnownTable* known = nullptr;
+    for (const KnownTable& k : kKnownTables)
+      if (table == k.name) known = &k;
+    // A table as the game makes it, the index SQLite makes for its key
+    // (which has no SQL of its own), or SQLite's own statistics.
+    bool ours = (known && type == "table" && name == known->name && sql == Normalised(known->sql)) ||
+                (known && type == "index" && name.rfind("sqlite_autoindex_" + table + "_", 0) == 0 &&
                  sqlite3_column_type(q, 3) == SQLITE_NULL) ||
                 (type == "table" && name.rfind("sqlite_stat", 0) == 0);
     if (!ours) {
@@ -276,8 +283,7 @@ SchemaCheck ClassifySchema(sqlite3* db) {
       out.what = type + " " + name;
       break;
     }
-    out.hasRecord |= name == "record";
-    out.hasScores |= name == "scores";
+    if (known && type == "table") out.tables.insert(name);
     if (out.kind == Schema::Empty) out.kind = Schema::Ours;
   }
   if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
@@ -286,6 +292,20 @@ SchemaCheck ClassifySchema(sqlite3* db) {
     out.what = sqlite3_errmsg(db);
   }
   sqlite3_finalize(q);
+  return out;
+}
+
+SchemaCheck ClassifyFileAlone(const std::string& path) {
+  std::string why;
+  // Immutable: no lock is taken, and nothing beside the file is opened.
+  sqlite3* db = OpenRecordDatabase(FileUri(path) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, 0, why);
+  if (!db) {
+    SchemaCheck out;
+    out.what = why;
+    return out;
+  }
+  SchemaCheck out = ClassifySchema(db);
+  sqlite3_close(db);
   return out;
 }
 

@@ -4,7 +4,9 @@
 #include <sys/types.h>
 
 #include <optional>
+#include <set>
 #include <string>
+#include <string_view>
 
 struct sqlite3;
 
@@ -18,6 +20,13 @@ namespace pf {
 inline constexpr const char* kRecordTableSql = "CREATE TABLE record(key TEXT PRIMARY KEY, value INTEGER NOT NULL)";
 inline constexpr const char* kScoresTableSql =
     "CREATE TABLE scores(id INTEGER PRIMARY KEY, board TEXT NOT NULL, score INTEGER NOT NULL)";
+// Every table a file of the game's may hold. Anything else in the file (and
+// any other definition of these) makes it another program's.
+struct KnownTable {
+  const char* name;
+  const char* sql;
+};
+inline constexpr KnownTable kKnownTables[] = {{"record", kRecordTableSql}, {"scores", kScoresTableSql}};
 
 // Creates `dir` and every missing parent readable by the owner only, whatever
 // the umask. False with `why` set when it cannot.
@@ -26,7 +35,8 @@ bool MakePrivateDirs(const std::string& dir, std::string& why);
 struct FileState {
   bool present = false;
   off_t size = 0;
-  off_t walSize = 0;  // 0 when there is no -wal file
+  off_t walSize = 0;      // 0 when there is no -wal file
+  off_t journalSize = 0;  // the same for a rollback journal
 };
 
 // Looks at `path` and its -wal, -shm and -journal files without following
@@ -40,7 +50,8 @@ bool CreateRecordFile(const std::string& path, std::string& why);
 
 // Renames `path`, and the files SQLite keeps beside it, to
 // `path`.bad-SECONDS, with a counter appended when that name is taken, so
-// that no bad file ever replaces another. Returns the new name of the database.
+// that no bad file ever replaces another. Returns the new name of the
+// database (the stem of its companions' names when only they were there).
 std::optional<std::string> MoveAside(const std::string& path, std::string& why);
 
 // A file: URI that names the absolute `path` exactly, whatever it contains.
@@ -58,11 +69,16 @@ sqlite3* OpenRecordDatabase(const std::string& pathOrUri, int flags, int busyMs,
 enum class Schema { Empty, Ours, Foreign, Unreadable };
 struct SchemaCheck {
   Schema kind = Schema::Unreadable;
-  bool hasRecord = false, hasScores = false;
-  int error = 0;  // SQLite's, when unreadable
+  std::set<std::string, std::less<>> tables;  // the known tables it holds
+  int error = 0;                              // SQLite's, when unreadable
   std::string what;
+  bool Has(std::string_view table) const { return tables.count(table) != 0; }
 };
 SchemaCheck ClassifySchema(sqlite3* db);
+// The same for the database file alone, as its last checkpoint left it: a
+// -wal beside it is neither read nor touched, so that a log that is not
+// this file's own is never applied to it.
+SchemaCheck ClassifyFileAlone(const std::string& path);
 
 // A file that SQLite cannot read as a database, as opposed to one it
 // cannot reach.

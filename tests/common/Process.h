@@ -21,8 +21,10 @@ extern char** environ;
 class Process {
  public:
   // `prefix` runs before the binary (e.g. setpriv or prlimit); stderr goes to
-  // `stderrPath` when one is given.
-  explicit Process(std::vector<std::string> args, std::vector<std::string> prefix = {}, std::string stderrPath = {}) {
+  // `stderrPath` when one is given. `headless` false: the driver on the
+  // desktop window (which wants a display, or SDL's offscreen driver).
+  explicit Process(std::vector<std::string> args, std::vector<std::string> prefix = {}, std::string stderrPath = {},
+                   bool headless = true) {
     int in[2], out[2];
     EXPECT_EQ(pipe(in), 0);
     EXPECT_EQ(pipe(out), 0);
@@ -34,7 +36,8 @@ class Process {
     posix_spawn_file_actions_addclose(&fa, out[0]);
     if (!stderrPath.empty())
       posix_spawn_file_actions_addopen(&fa, 2, stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    args.insert(args.begin(), {POPQUIZ_BINARY, "--headless", "--automation"});
+    args.insert(args.begin(), {POPQUIZ_BINARY, "--automation"});
+    if (headless) args.insert(args.begin() + 1, "--headless");
     args.insert(args.begin(), prefix.begin(), prefix.end());
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
@@ -78,6 +81,7 @@ class Process {
     pid_ = -1;
     return status;
   }
+  void Signal(int signal) { kill(pid_, signal); }
   void Kill() {
     kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <thread>
 
@@ -229,8 +230,18 @@ struct ScoreTableTest : ::testing::Test {
     fs::remove_all(dir);
   }
   void TearDown() override { fs::remove_all(dir); }
-  std::unique_ptr<pf::SqliteScoreTable> Open(const fs::path& path) {
-    return pf::SqliteScoreTable::Open(path.string(), [this](const std::string& l) { reports.push_back(l); });
+  // The record in `where`, and its score table; the record outlives the table.
+  struct Pair {
+    std::unique_ptr<pf::SqliteStore> record;
+    std::unique_ptr<pf::SqliteScoreTable> table;
+    pf::SqliteScoreTable* operator->() { return table.get(); }
+    pf::SqliteScoreTable& operator*() { return *table; }
+  };
+  Pair Open(const fs::path& where) {
+    auto report = [this](const std::string& l) { reports.push_back(l); };
+    Pair p{pf::SqliteStore::Open(where.string(), report), nullptr};
+    p.table = pf::SqliteScoreTable::Open(*p.record, report);
+    return p;
   }
   static std::vector<std::int64_t> Scores(pf::ScoreTable& t, const std::string& board) {
     std::vector<std::int64_t> out;
@@ -241,22 +252,19 @@ struct ScoreTableTest : ::testing::Test {
   std::vector<std::string> reports;
 };
 
-TEST_F(ScoreTableTest, RowsSurviveReopeningBesideTheRecordsOwnConnection) {
-  auto report = [this](const std::string& l) { reports.push_back(l); };
+TEST_F(ScoreTableTest, RowsSurviveReopeningBesideTheRecord) {
   {
-    auto record = pf::SqliteStore::Open(dir.string(), report);
-    auto table = Open(record->path());
-    ASSERT_TRUE(table->persistent());
-    table->Append("gold", 5);
-    record->Set("altin", 30);
-    table->Append("o'brien", -7);  // bound, not spliced into the statement
-    table->Append("gold", 9);
+    auto opened = Open(dir);
+    ASSERT_TRUE(opened->persistent());
+    opened->Append("gold", 5);
+    opened.record->Set("altin", 30);
+    opened->Append("o'brien", -7);  // bound, not spliced into the statement
+    opened->Append("gold", 9);
   }
-  auto record = pf::SqliteStore::Open(dir.string(), report);
-  auto table = Open(record->path());
-  EXPECT_EQ(Scores(*table, "gold"), (std::vector<std::int64_t>{5, 9}));
-  EXPECT_EQ(Scores(*table, "o'brien"), (std::vector<std::int64_t>{-7}));
-  EXPECT_EQ(record->Get("altin"), 30);
+  auto opened = Open(dir);
+  EXPECT_EQ(Scores(*opened, "gold"), (std::vector<std::int64_t>{5, 9}));
+  EXPECT_EQ(Scores(*opened, "o'brien"), (std::vector<std::int64_t>{-7}));
+  EXPECT_EQ(opened.record->Get("altin"), 30);
   EXPECT_TRUE(reports.empty()) << reports.front();
 }
 
@@ -281,25 +289,25 @@ TEST_F(ScoreTableTest, ABoardKeepsItsBestAndItsNewestRowsInMemoryAndOnDisk) {
   pf::MemoryScoreTable memory;
   fill(memory);
   check(memory, "memory");
-  fs::create_directories(dir);
   std::vector<std::int64_t> shown;
   {
-    auto table = Open(dir / "record.db");
+    auto table = Open(dir);
     ASSERT_TRUE(table->persistent());
     fill(*table);
     check(*table, "sqlite");
     shown = Scores(*table, "gold");
   }
-  EXPECT_EQ(Scores(*Open(dir / "record.db"), "gold"), shown) << "the file keeps what the session showed";
+  EXPECT_EQ(Scores(*Open(dir), "gold"), shown) << "the file keeps what the session showed";
 
   // A file from a game that kept every score: trimmed when it is opened.
+  fs::create_directories(dir / "old");
   sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open((dir / "old.db").string().c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_open((dir / "old/record.db").string().c_str(), &db), SQLITE_OK);
   std::string sql = "BEGIN; CREATE TABLE scores(id INTEGER PRIMARY KEY, board TEXT NOT NULL, score INTEGER NOT NULL);";
   for (std::int64_t s = 1; s <= n; ++s)
     sql += "INSERT INTO scores(board, score) VALUES('gold', " + std::to_string(s) + ");";
   ASSERT_EQ(sqlite3_exec(db, (sql + "COMMIT;").c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
-  auto old = Open(dir / "old.db");
+  auto old = Open(dir / "old");
   std::vector<std::int64_t> gold = Scores(*old, "gold");
   EXPECT_EQ(gold.size(), kept);
   EXPECT_EQ(gold.front(), n - std::int64_t(kept) + 1) << "the best is among the newest here";
@@ -312,10 +320,39 @@ TEST_F(ScoreTableTest, ABoardKeepsItsBestAndItsNewestRowsInMemoryAndOnDisk) {
   EXPECT_TRUE(reports.empty()) << reports.front();
 }
 
-TEST_F(ScoreTableTest, AnUnreachablePathIsReportedOnceAndScoresStayInMemory) {
-  auto table = Open(dir / "missing" / "record.db");
+// Another program writes when the table is first made: the scores wait for
+// it, with one line, and go in with the next one once it is done.
+TEST_F(ScoreTableTest, ATableLockedOutWhenItIsMadeIsMadeWithALaterScore) {
+  fs::create_directories(dir);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open((dir / "record.db").c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other,
+                         "PRAGMA journal_mode=WAL; CREATE TABLE record(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+                         "BEGIN IMMEDIATE",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  auto opened = Open(dir);
+  ASSERT_TRUE(opened.record->persistent()) << "the record itself can be read";
+  EXPECT_FALSE(opened->persistent());
+  opened->Append("gold", 1);
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  opened->Append("gold", 2);
+  EXPECT_TRUE(opened->persistent());
+  EXPECT_EQ(Scores(*opened, "gold"), (std::vector<std::int64_t>{1, 2}));
   ASSERT_EQ(reports.size(), 1u);
-  EXPECT_NE(reports[0].find((dir / "missing").string()), std::string::npos) << reports[0];
+  EXPECT_NE(reports[0].find("locked"), std::string::npos) << reports[0];
+  opened.table.reset();
+  opened.record.reset();
+  EXPECT_EQ(Scores(*Open(dir), "gold"), (std::vector<std::int64_t>{1, 2})) << "both reached the file";
+}
+
+TEST_F(ScoreTableTest, AnUnreachablePathIsReportedOnceAndScoresStayInMemory) {
+  fs::create_directories(dir);
+  std::ofstream(dir / "file") << "x";
+  auto table = Open(dir / "file" / "sub");
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].find((dir / "file").string()), std::string::npos) << reports[0];
   EXPECT_FALSE(table->persistent());
   table->Append("gold", 1);
   table->Append("gold", 2);

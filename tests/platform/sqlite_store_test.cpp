@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "platform/sqlite/RecordFile.h"
+#include "platform/sqlite/SqliteScoreTable.h"
 #include "platform/sqlite/SqliteStore.h"
 
 namespace fs = std::filesystem;
@@ -93,6 +94,62 @@ TEST_F(SqliteStoreTest, ADirectoryThatCannotBeMadeLeavesAWorkingSessionStore) {
   EXPECT_EQ(s->Get("altin"), 9);
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_NE(reports[0].find("--data-dir"), std::string::npos);
+}
+
+// The first column of the first row of `sql` on the file at `db`, or -1.
+long long Ask(const fs::path& db, const char* sql) {
+  sqlite3* h = nullptr;
+  sqlite3_stmt* q = nullptr;
+  long long out = -1;
+  if (sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+      sqlite3_prepare_v2(h, sql, -1, &q, nullptr) == SQLITE_OK && sqlite3_step(q) == SQLITE_ROW)
+    out = sqlite3_column_int64(q, 0);
+  sqlite3_finalize(q);
+  sqlite3_close(h);
+  return out;
+}
+
+// The record and the leaderboard's table share one file: when the path no
+// longer leads to it, the next frame writes both anew there, and what was
+// put in its place is kept.
+TEST_F(SqliteStoreTest, ARecordRemovedOrReplacedIsWrittenAnewWithItsScores) {
+  for (bool replaced : {false, true}) {
+    SCOPED_TRACE(replaced);
+    fs::remove_all(dir);
+    reports.clear();
+    auto s = Open();
+    auto table = pf::SqliteScoreTable::Open(*s, [&](const std::string& l) { reports.push_back(l); });
+    s->Set("altin", 40);
+    table->Append("gold", 40);
+    const fs::path db = dir / "record.db";
+    fs::remove(db);
+    if (replaced) {
+      sqlite3* other = nullptr;
+      ASSERT_EQ(sqlite3_open((dir / "other.db").c_str(), &other), SQLITE_OK);
+      sqlite3_exec(other, "CREATE TABLE photos(x)", nullptr, nullptr, nullptr);
+      sqlite3_close(other);
+      fs::rename(dir / "other.db", db);
+    }
+    s->Tick();
+    EXPECT_TRUE(s->persistent());
+    EXPECT_TRUE(table->persistent());
+    EXPECT_EQ(Ask(db, "SELECT value FROM record WHERE key = 'altin'"), 40);
+    EXPECT_EQ(Ask(db, "SELECT score FROM scores WHERE board = 'gold'"), 40);
+    s->Set("altin", 42);
+    table->Append("gold", 42);
+    EXPECT_EQ(Ask(db, "SELECT value FROM record WHERE key = 'altin'"), 42) << "and writes go on there";
+    EXPECT_EQ(Ask(db, "SELECT count(*) FROM scores"), 2);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find(replaced ? "replaced" : "removed"), std::string::npos) << reports[0];
+    int aside = 0;
+    for (auto& e : fs::directory_iterator(dir))
+      if (e.path().filename().string().rfind("record.db.bad-", 0) == 0 && !e.path().string().ends_with("-shm") &&
+          !e.path().string().ends_with("-wal")) {
+        ++aside;
+        EXPECT_EQ(Ask(e.path(), "SELECT count(*) FROM photos"), 0) << "the other file is kept";
+      }
+    EXPECT_EQ(aside, replaced ? 1 : 0);
+  }
 }
 
 // The URI names the very file, whatever the path holds, and also when the

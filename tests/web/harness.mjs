@@ -26,15 +26,19 @@ export const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
 
 // A site on a free local port. serve(dir) swaps what it serves (a new
 // build); offline(true) makes every request fail as a lost network would.
+// `requests` lists what it answered, as "STATUS METHOD PATH".
 export async function startSite(root = SITE) {
   if (!existsSync(join(root, 'popquiz.wasm'))) throw new Error(`no web build in ${root}; run scripts/web.sh --build-only`);
-  let handler = createSiteHandler(root);
+  const requests = [];
+  const log = (line) => requests.push(line);
+  let handler = createSiteHandler(root, { log });
   let offline = false;
   const server = createServer((req, res) => (offline ? req.socket.destroy() : handler(req, res)));
   await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
   return {
     url: `http://127.0.0.1:${server.address().port}/`,
-    serve(dir) { handler = createSiteHandler(dir); },
+    requests,
+    serve(dir) { handler = createSiteHandler(dir, { log }); },
     offline(on) {
       offline = on;
       if (on) server.closeAllConnections();
@@ -82,7 +86,7 @@ export class Game {
   async problems() {
     const inPage = await this.tab.evaluate(() => {
       const list = (window.popquizProblems || []).splice(0);
-      const log = window.popquizCommand ? JSON.parse(window.popquizCommand('log')).lines : [];
+      const log = (window.popquizCommand && JSON.parse(window.popquizCommand('log')).lines) || [];
       return list.concat(log.filter((l) => /exception/i.test(l)));
     });
     this.seen.push(...inPage, ...this.tab.problems.splice(0));

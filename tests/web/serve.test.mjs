@@ -71,3 +71,30 @@ test('nothing outside the site folder is served, however the path is spelt', asy
   assert.equal(head.status, 200);
   assert.equal(head.body.length, 0);
 });
+
+test('a file the browser has already is answered "not modified", without its bytes', async () => {
+  const first = await get('/popquiz.wasm', { 'Accept-Encoding': 'gzip' });
+  const { etag, 'last-modified': modified } = first.headers;
+  assert.match(etag, /^W\/".+"$/);
+  const cases = [
+    // request headers, status
+    [{ 'If-None-Match': etag }, 304],
+    [{ 'If-None-Match': etag.slice(2) }, 304],
+    [{ 'If-None-Match': `"other", ${etag}` }, 304],
+    [{ 'If-None-Match': '"other"', 'If-Modified-Since': modified }, 200],
+    [{ 'If-Modified-Since': modified }, 304],
+    [{ 'If-Modified-Since': new Date(Date.parse(modified) - 5000).toUTCString() }, 200],
+    [{ 'If-Modified-Since': 'not a date' }, 200],
+  ];
+  for (const [headers, status] of cases) {
+    const res = await get('/popquiz.wasm', { 'Accept-Encoding': 'gzip', ...headers });
+    const label = JSON.stringify(headers);
+    assert.equal(res.status, status, label);
+    if (status === 304) {
+      assert.equal(res.body.length, 0, label);
+      assert.equal(res.headers.etag, etag, label);
+    } else {
+      assert.deepEqual(gunzipSync(res.body), Buffer.alloc(4096, 7), label);
+    }
+  }
+});

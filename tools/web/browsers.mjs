@@ -23,8 +23,9 @@ export function enginesWanted() {
   return asked.length ? asked : ENGINES;
 }
 
-export async function launch(engine) {
+// `options`: what an engine's own launch takes (Firefox: { prefs }).
+export async function launch(engine, options) {
   if (!ENGINES.includes(engine)) throw new Error(`unknown engine ${engine}`);
   const module = await import(`./${engine}.mjs`);
-  return module.launch();
+  return module.launch(options);
 }

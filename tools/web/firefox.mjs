@@ -37,9 +37,10 @@ class Session {
   close() { return this.context.close(); }
 }
 
-export async function launch() {
+// `prefs`: more preferences, for a test of a browser set up otherwise.
+export async function launch({ prefs = {} } = {}) {
   const browser = await puppeteer.launch({
-    browser: 'firefox', executablePath: FIREFOX, headless: true, extraPrefsFirefox: PREFS,
+    browser: 'firefox', executablePath: FIREFOX, headless: true, extraPrefsFirefox: { ...PREFS, ...prefs },
   });
   return {
     engine: 'firefox',

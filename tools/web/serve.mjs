@@ -40,6 +40,18 @@ function acceptsGzip(header) {
   });
 }
 
+// If-None-Match (weak comparison) when the request has it, else
+// If-Modified-Since, to the second an HTTP date has.
+function notModified(request, etag, mtime) {
+  const tags = request['if-none-match'];
+  if (tags !== undefined) {
+    const bare = (t) => t.trim().replace(/^W\//, '');
+    return String(tags).split(',').some((t) => t.trim() === '*' || bare(t) === bare(etag));
+  }
+  const since = Date.parse(request['if-modified-since'] || '');
+  return Number.isFinite(since) && Math.floor(mtime.getTime() / 1000) <= Math.floor(since / 1000);
+}
+
 // The request handler that serves `root`.
 export function createSiteHandler(root, { log = () => {} } = {}) {
   const base = resolve(root);
@@ -82,10 +94,18 @@ export function createSiteHandler(root, { log = () => {} } = {}) {
         // Always revalidated: the service worker is what keeps files offline.
         'Cache-Control': 'no-cache',
         'Last-Modified': file.info.mtime.toUTCString(),
+        // Weak: the gzip-compressed and the plain bytes are the same file.
+        ETag: `W/"${file.info.size.toString(16)}-${Math.floor(file.info.mtimeMs).toString(16)}"`,
       };
+      if (COMPRESSIBLE.has(ext)) headers.Vary = 'Accept-Encoding';
+      // A revalidation of what the browser has already: a few headers, not
+      // the file again.
+      if (notModified(req.headers, headers.ETag, file.info.mtime)) {
+        const { 'Content-Type': _, ...kept } = headers;
+        return send(304, kept);
+      }
       let body;
       if (COMPRESSIBLE.has(ext)) {
-        headers.Vary = 'Accept-Encoding';
         if (acceptsGzip(req.headers['accept-encoding'])) {
           let z = zipped.get(file.path);
           if (!z || z.mtime !== file.info.mtimeMs || z.size !== file.info.size) {

@@ -32,8 +32,17 @@ const files = walk(site)
 const hash = createHash('sha256');
 for (const f of files) hash.update(f).update('\0').update(readFileSync(join(site, f)));
 const version = hash.digest('hex').slice(0, 16);
+// What the service worker keeps from the first visit: what the page needs to
+// start and run without a network. The page itself is kept as "./" (it
+// serves index.html too); icons that only the manifest names are for a
+// browser installing the game, which fetches them then, and are kept once
+// fetched.
+const linked = new Set([...readFileSync(join(site, 'index.html'), 'utf8').matchAll(/href="([^"]+)"/g)].map((m) => m[1]));
+const manifest = JSON.parse(readFileSync(join(site, 'manifest.webmanifest'), 'utf8'));
+const onInstall = new Set(manifest.icons.map((i) => i.src).filter((src) => !linked.has(src)));
+const kept = files.filter((f) => f !== 'index.html' && !onInstall.has(f));
 const worker = readFileSync(join(source, 'sw.js'), 'utf8')
   .replace('@VERSION@', version)
-  .replace('@FILES@', JSON.stringify(['./', ...files]));
+  .replace('@FILES@', JSON.stringify(['./', ...kept]));
 writeFileSync(join(site, 'sw.js'), worker);
-console.log(`site: ${files.length + 1} files, cache popquiz-${version}`);
+console.log(`site: ${files.length + 1} files (${kept.length + 1} kept at the first visit), cache popquiz-${version}`);

@@ -2,6 +2,7 @@
 // The page around the game: its canvas, where the 1080x1920 picture sits in
 // it, and the input that becomes taps and the back key.
 mergeInto(LibraryManager.library, {
+  $PQ__deps: ['$PQScreen'],
   $PQ: {
     W: 1080,
     H: 1920,
@@ -30,11 +31,21 @@ mergeInto(LibraryManager.library, {
       var x = (ox - b.x) / b.s, y = (oy - b.y) / b.s;
       return x >= 0 && y >= 0 && x < PQ.W && y < PQ.H ? [x, y] : null;
     },
+    // Input for the game. Under a screen of the page the game is not seen,
+    // so nothing reaches it: what is made there is dropped, never kept for
+    // when the screen goes.
+    input: function(kind, x, y) {
+      if (!PQScreen.covered()) PQ.events.push([kind, x, y]);
+    },
+    // Drops what is queued but the page's being hidden or shown.
+    dropInput: function() {
+      PQ.events = PQ.events.filter(function(e) { return e[0] >= 3; });
+    },
     tap: function(clientX, clientY) {
       var p = PQ.toCanvas(clientX, clientY);
-      if (p) PQ.events.push([0, p[0], p[1]]);
+      if (p) PQ.input(0, p[0], p[1]);
     },
-    back: function() { PQ.events.push([1, 0, 0]); },
+    back: function() { PQ.input(1, 0, 0); },
     // Sound may only start from a gesture; each hook that counts as one
     // asks for it (set by sound.js).
     gesture: function() {},
@@ -91,7 +102,7 @@ mergeInto(LibraryManager.library, {
       // Enter and Space on a focused button of the page press that button.
       if ((k === 8 || k === 9) && e.target && e.target.closest && e.target.closest('button, a[href]')) return;
       e.preventDefault();
-      PQ.events.push([2, k, 0]);
+      PQ.input(2, k, 0);
     });
     // A hidden page is a game nobody sees: its clock stops until it is back.
     document.addEventListener('visibilitychange', function() {

@@ -5,7 +5,7 @@
 // bottom. While a cover is up the game waits: its clock stands still and it
 // draws nothing.
 mergeInto(LibraryManager.library, {
-  $PQScreen__deps: ['$PQStore', '$PQTexts'],
+  $PQScreen__deps: ['$PQStore', '$PQTexts', '$PQ'],
   $PQScreen: {
     // A phone on its side: too short for the 9:16 picture to be played. A
     // desktop window is taller, and keeps the letterboxed game.
@@ -63,9 +63,11 @@ mergeInto(LibraryManager.library, {
       turn();
     },
     // A cover of texts (paragraphs) and elements, named so it can go again.
+    // Input the game has not yet taken goes with what it was made for.
     cover: function(name, parts) {
       PQScreen.start();
       PQScreen.uncover(name);
+      PQ.dropInput();
       var el = document.createElement('div');
       el.className = 'pq-cover';
       el.id = 'popquiz-' + name;

@@ -38,19 +38,33 @@ mergeInto(LibraryManager.library, {
       console.warn('Pop Quiz: the browser refuses to store progress (' + e + '); it lasts for this visit only');
       PQScreen.notify(PQScreen.say('unsaved'));
     },
+    current: null,  // this tab's newest claim
     // Asks for the record; `held` runs once this tab has it. Without Web
-    // Locks (an old browser, or a page not served from localhost or HTTPS)
+    // Locks (an old browser, a page not served from localhost or HTTPS, or
+    // one whose browser refuses them, as Firefox does with cookies blocked)
     // the tab plays as it is.
     claim: function(held, takeOver) {
-      if (!navigator.locks || !navigator.locks.request) {
+      var alone = function(e) {
+        if (e) console.warn('Pop Quiz: this browser will not let its tabs share the record (' + e + '); this tab plays on its own');
         PQStore.owner = true;
-        return held();
+        held();
+      };
+      var locks = null;
+      try {
+        locks = navigator.locks && navigator.locks.request ? navigator.locks : null;
+      } catch (e) {
+        return alone(e);
       }
-      var mine = false;
-      navigator.locks.request(PQStore.lockName, takeOver ? {steal: true} : {ifAvailable: true}, function(lock) {
+      if (!locks) return alone(null);
+      // Decided once: a later claim, in this tab or another, ends this one,
+      // and a start it was waiting to make is then never made.
+      var claim = {mine: false, lost: false};
+      PQStore.current = claim;
+      var granted = function(lock) {
         if (!lock) return PQStore.away();
-        mine = true;
+        claim.mine = true;
         var go = function() {
+          if (claim.lost || PQStore.current !== claim) return;
           PQStore.owner = true;
           PQScreen.uncover('elsewhere');
           PQSound.hush(false);
@@ -59,18 +73,22 @@ mergeInto(LibraryManager.library, {
         if (takeOver) PQStore.afterRelease(go);
         else go();
         return new Promise(function() {});  // kept for the page's life, unless taken
-      }).catch(function(e) {
-        if (!mine) {
-          // The lock manager refused this page altogether: play as it is.
-          PQStore.owner = true;
-          return held();
-        }
-        PQStore.away();  // another tab took the record
-        if (PQStore.channel) PQStore.channel.postMessage('released');
-      });
+      };
+      try {
+        locks.request(PQStore.lockName, takeOver ? {steal: true} : {ifAvailable: true}, granted).catch(function(e) {
+          // Refused altogether: play as it is.
+          if (!claim.mine) return alone(e);
+          claim.lost = true;
+          PQStore.away();  // another tab took the record
+          if (PQStore.channel) PQStore.channel.postMessage('released');
+        });
+      } catch (e) {
+        alone(e);
+      }
     },
     // The tab that gave the record up says so once it has stopped; the one
-    // taking it waits for that (or a moment, should that tab be frozen).
+    // taking it waits for that, or a moment (should that tab be frozen, or
+    // its browser have no way for tabs to talk): time for its last frame.
     afterRelease: function(go) {
       var ch = PQStore.channel, done = false;
       var once = function() {
@@ -81,7 +99,7 @@ mergeInto(LibraryManager.library, {
       };
       var heard = function(e) { if (e.data === 'released') once(); };
       if (ch) ch.addEventListener('message', heard);
-      setTimeout(once, ch ? 500 : 0);
+      setTimeout(once, 500);
     },
     away: function() {
       PQStore.owner = false;
@@ -100,7 +118,12 @@ mergeInto(LibraryManager.library, {
 
   popquiz_record_claim__deps: ['$PQStore'],
   popquiz_record_claim: function() {
-    if (window.BroadcastChannel) PQStore.channel = new BroadcastChannel(PQStore.lockName);
+    try {
+      if (window.BroadcastChannel) PQStore.channel = new BroadcastChannel(PQStore.lockName);
+    } catch (e) {
+      // Firefox with cookies blocked, for one.
+      console.warn('Pop Quiz: this browser will not let its tabs talk (' + e + '); a tab taking the record waits a moment instead');
+    }
     PQStore.held = function() { _popquiz_record_held(); };
     PQStore.claim(PQStore.held, false);
   },

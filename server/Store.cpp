@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: MIT
+#include "server/Store.h"
+
+#include "server/PgStore.h"
+#include "server/SqliteStore.h"
+
+namespace srv {
+
+std::unique_ptr<Store> OpenStore(const std::string& url, const StoreOptions& options) {
+  if (url.rfind("sqlite:", 0) == 0) {
+    const std::string path = url.substr(7);
+    if (path.empty()) throw StoreError("--db sqlite:PATH needs a path");
+    return OpenSqliteStore(path, options.sqliteFullSync);
+  }
+  if (url.rfind("postgresql://", 0) == 0 || url.rfind("postgres://", 0) == 0) return OpenPgStore(url);
+  throw StoreError("--db must be sqlite:PATH or postgresql://…");
+}
+
+}  // namespace srv
