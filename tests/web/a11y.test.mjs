@@ -277,6 +277,11 @@ engines('a11y', (env) => {
     await game.shot('a11y-leaderboard');
     await game.key('Escape');
     await until('the focus back on the leaderboard button', async () => (await read(game)).focus === board);
+
+    // A finger that opens it sees no keyboard's focus ring on what took the focus.
+    await game.tap('Leaderboard');
+    await until('the title focused', async () => (await read(game)).focus === 'Liderlik tablosu');
+    assert.equal(await game.tab.evaluate(() => getComputedStyle(document.activeElement).opacity), '0');
     await game.assertClean();
   });
 

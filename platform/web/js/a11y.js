@@ -36,7 +36,8 @@ mergeInto(LibraryManager.library, {
       '  overflow: hidden; white-space: pre-line; pointer-events: none; outline: none; -webkit-appearance: none;',
       '  appearance: none; box-shadow: none; }',
       // Only a keyboard's focus shows: it tells a sighted keyboard player where Enter lands.
-      '.pq-a11y:focus-visible { opacity: 1; outline: 4px solid #ffc93c; outline-offset: 2px; }',
+      // The browser's own guess would also show it to a finger whose advert took the focus.
+      '.pq-keys .pq-a11y:focus-visible { opacity: 1; outline: 4px solid #ffc93c; outline-offset: 2px; }',
       '#popquiz-live { position: fixed; left: 0; top: 0; width: 1px; height: 1px; overflow: hidden;',
       '  clip-path: inset(50%); white-space: nowrap; pointer-events: none; }',
     ].join('\n'),
@@ -61,6 +62,9 @@ mergeInto(LibraryManager.library, {
       document.body.appendChild(PQAccess.live);
       PQAccess.nodes = new Map();
       window.addEventListener('resize', PQAccess.place);
+      var keys = function(on) { return function() { PQAccess.layer.classList.toggle('pq-keys', on); }; };
+      window.addEventListener('keydown', keys(true), true);
+      ['pointerdown', 'touchstart', 'mousedown'].forEach(function(type) { window.addEventListener(type, keys(false), true); });
       // A cover of the page stands in for the game: a reader finds that,
       // not what lies under it.
       var covered = function() { PQAccess.layer.style.visibility = PQScreen.covered() ? 'hidden' : ''; };
