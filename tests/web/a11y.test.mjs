@@ -220,7 +220,7 @@ engines('a11y', (env) => {
     await press(game, 'English');
     await press(game, 'Play');
     await press(game, 'Levels');
-    await press(game, 'Level 1 (0/20)');
+    await game.tap('Level1');
     // Answering A brings an advert at the second wrong answer or the fifth right one.
     for (let i = 0; i < 8; i++) {
       await press(game, await label(game, 'SoruSistem/A/Yazi'), 'Enter');
