@@ -8,6 +8,7 @@
 #include <iostream>
 #include <memory>
 
+#include "GameSettings.h"
 #include "game/Game.h"
 #include "platform/LinkOpener.h"
 #include "platform/ProcessAge.h"
@@ -16,6 +17,8 @@
 #include "app/WindowIcon.h"
 #include "platform/sdl/SdlBackend.h"
 #endif
+#include "platform/net/CurlTransport.h"
+#include "platform/sqlite/SqliteAccountTable.h"
 #include "platform/sqlite/SqliteScoreTable.h"
 #include "platform/sqlite/SqliteStore.h"
 #include "rules/Rules.h"
@@ -30,6 +33,8 @@ struct Options {
   std::string window = "450x800";
   pf::SimAdsDef ads;
   pf::SimServicesDef services;
+  std::string server;  // as ParseServerAddress gave it; empty: the stand-in
+  std::string caFile;
   bool firstFrameExit = false;
   bool verbose = false;
 };
@@ -74,6 +79,11 @@ bool OpenRecord(const Options& o, bool memoryByDefault, GameDef& def) {
     if (!sq) return nullptr;
     return pf::SqliteScoreTable::Open(*sq, report);
   };
+  def.openAccounts = [](pf::Store& kept, const Reporter& report) -> std::unique_ptr<pf::AccountStore> {
+    auto* sq = dynamic_cast<pf::SqliteStore*>(&kept);
+    if (!sq) return nullptr;
+    return pf::SqliteAccountTable::Open(*sq, report);
+  };
   return true;
 }
 
@@ -92,6 +102,14 @@ GameDef Def(const Options& o) {
   def.ads = o.ads;
   def.services = o.services;
   if (o.verbose) def.services.debugOut = Tell;
+  def.server = o.server;
+  if (!o.server.empty()) {
+    pf::net::CurlTransportDef t;
+    t.base = o.server;
+    t.caFile = o.caFile;
+    def.openTransport = [t](pf::Engine& engine) { return std::make_unique<pf::net::CurlTransport>(engine, t); };
+    if (o.verbose) def.diagnose = [](const std::string& line) { Tell("services: " + line); };
+  }
   return def;
 }
 
@@ -232,6 +250,16 @@ int main(int argc, char** argv) {
                  "simulated game services: ok, fail (sign-in fails) or offline (sign-in never answers)")
       ->type_name("MODE")
       ->check(CLI::IsMember({"ok", "fail", "offline"}).description(""));
+  std::string server = ayar::kServerUrl;
+  cli.add_option("--server", server,
+                 "the game-services server, https://HOST[:PORT][/PATH] (http:// only on this machine); empty: the "
+                 "stand-in of --services" +
+                     std::string(*ayar::kServerUrl ? " (default: " + std::string(ayar::kServerUrl) + ")" : ""))
+      ->type_name("URL");
+  cli.add_option("--ca-file", o.caFile,
+                 "trust the certificate authorities of this PEM file, instead of the system's, for the server")
+      ->type_name("FILE")
+      ->check(CLI::ExistingFile.description(""));
   cli.add_flag("--verbose", o.verbose,
                "also write the game's debug log, and what the sound libraries and the online stand-ins report, to "
                "standard error");
@@ -240,6 +268,13 @@ int main(int argc, char** argv) {
   CLI11_PARSE(cli, argc, argv);
   pf::SimAdClient::ParseMode(ads, o.ads.mode);
   pf::SimGameServices::ParseMode(services, o.services.mode);
+  if (!server.empty()) {
+    std::string why;
+    if (!pf::net::ParseServerAddress(server, o.server, why)) {
+      std::fprintf(stderr, "popquiz: --server: %s\n", why.c_str());
+      return 2;
+    }
+  }
   if (o.headless) return RunHeadless(o);
   return RunDesktop(o);
 }

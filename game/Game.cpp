@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "game/Game.h"
 
+#include <random>
+
 #include "Texts.h"
+#include "game/OnlineTexts.h"
 #include "platform/MemoryScoreTable.h"
 #include "platform/MemoryStore.h"
+#include "platform/net/NetAutomation.h"
 #include "platform/sim/SimAutomation.h"
 #include "rules/Rules.h"
 #include "scenes/Scenes.h"
@@ -68,6 +72,8 @@ Game::Game(GameDef def)
   else
     driver_ = std::make_unique<pf::Automation>(engine_);
   if (ads_ || services_) pf::AddSimCommands(*driver_, ads_.get(), services_.get());
+  // The server's client answers "services" in place of the stand-in's.
+  if (online_) pf::net::AddServerCommands(*driver_, *online_);
 }
 
 // The simulated clients share one overlay host, so the back key always
@@ -86,6 +92,8 @@ void Game::InstallOnline() {
   }
   if (def_.servicesClient) {
     engine_.SetGameServices(def_.servicesClient);
+  } else if (!def_.server.empty() && def_.openTransport) {
+    InstallServer();
   } else {
     if (def_.openScores) scores_ = def_.openScores(*kept_, def_.report);
     if (!scores_) scores_ = std::make_unique<pf::MemoryScoreTable>();
@@ -96,10 +104,30 @@ void Game::InstallOnline() {
   }
 }
 
+void Game::InstallServer() {
+  transport_ = def_.openTransport(engine_);
+  if (def_.openAccounts) accounts_ = def_.openAccounts(*kept_, def_.report);
+  if (!accounts_) accounts_ = std::make_unique<pf::MemoryAccountStore>();
+  pf::net::ServerServicesDef d;
+  d.server = def_.server;
+  d.language = [this] { return online::Language(player_); };
+  d.texts = [](const std::string& language) -> const pf::net::OnlineTexts& { return online::Texts(language); };
+  d.look = online::Look(assets());
+  d.backoff.seed = def_.seeded ? def_.seed : std::random_device{}();
+  d.askName = def_.askName;
+  d.diagnose = def_.diagnose;
+  online_ = std::make_unique<pf::net::ServerGameServices>(engine_, *host_, *transport_, *accounts_, d);
+  engine_.SetGameServices(online_.get());
+}
+
 Game::~Game() {
   guard_.onSet = nullptr;  // the Player goes before the guard
   engine_.SetAds(nullptr);
   engine_.SetGameServices(nullptr);
+  // The client before what it sends through and keeps its account in.
+  online_.reset();
+  transport_.reset();
+  accounts_.reset();
   // The record and the table may still have something to tell as they close.
   def_.report.Attach(nullptr);
 }

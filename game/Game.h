@@ -7,9 +7,12 @@
 #include <string>
 
 #include "game/Reporter.h"
+#include "platform/AccountStore.h"
 #include "platform/Engine.h"
 #include "platform/headless/Automation.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "platform/net/Http.h"
+#include "platform/net/ServerGameServices.h"
 #include "platform/sim/Overlay.h"
 #include "platform/sim/SimAds.h"
 #include "platform/sim/SimGameServices.h"
@@ -42,6 +45,18 @@ struct GameDef {
   float windowAspect = 9.f / 16.f;
   pf::SimAdsDef ads;
   pf::SimServicesDef services;
+  // The game-services server, as ParseServerAddress gave it; empty: the
+  // stand-in above.
+  std::string server;
+  // Carries requests to the server (the desktop's libcurl, the page's fetch).
+  std::function<std::unique_ptr<pf::net::HttpTransport>(pf::Engine&)> openTransport;
+  // Keeps the server's account beside the record; null, or a null answer:
+  // in memory.
+  std::function<std::unique_ptr<pf::AccountStore>(pf::Store& kept, const Reporter& report)> openAccounts;
+  // A real text field for a typed name, where the platform has one.
+  decltype(pf::net::ServerServicesDef::askName) askName;
+  // Lines of the server's client for whoever runs the game.
+  std::function<void(const std::string&)> diagnose;
   // Clients of a test's own, used instead of the simulated ones.
   pf::AdClient* adClient = nullptr;
   pf::GameServicesClient* servicesClient = nullptr;
@@ -78,9 +93,12 @@ class Game {
   pf::Automation& driver() { return *driver_; }
   // The virtual clock; null when the game has a back-end of its own.
   pf::HeadlessBackend* headless() { return headless_.get(); }
-  // The simulated clients; null where a test brought its own.
+  // The simulated clients; null where a test brought its own, or where the
+  // game has a server.
   pf::SimAdClient* ads() { return ads_.get(); }
   pf::SimGameServices* services() { return services_.get(); }
+  // The server's client; null without a server.
+  pf::net::ServerGameServices* online() { return online_.get(); }
   // What the simulated clients put over the game; null where a test brought
   // its own clients.
   pf::OverlayHost* overlays() { return host_.get(); }
@@ -90,6 +108,7 @@ class Game {
 
  private:
   void InstallOnline();
+  void InstallServer();
 
   GameDef def_;
   std::unique_ptr<pf::HeadlessBackend> headless_;
@@ -101,6 +120,9 @@ class Game {
   std::unique_ptr<pf::ScoreTable> scores_;
   std::unique_ptr<pf::SimAdClient> ads_;
   std::unique_ptr<pf::SimGameServices> services_;
+  std::unique_ptr<pf::net::HttpTransport> transport_;
+  std::unique_ptr<pf::AccountStore> accounts_;
+  std::unique_ptr<pf::net::ServerGameServices> online_;
   std::unique_ptr<pf::Automation> driver_;
   std::unique_ptr<Assets> ownAssets_;
 };

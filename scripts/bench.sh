@@ -39,6 +39,7 @@ store_cmd="$bin/store_bench --benchmark_repetitions=30 --benchmark_enable_random
 --benchmark_report_aggregates_only=true --benchmark_out=$out/store.csv --benchmark_out_format=csv"
 tap_cmd="$bin/tap_feedback"
 session_cmd="$bin/long_session 24"
+online_cmd="$bin/online_bench build/release/server/popquiz-server 15"
 
 echo "== frame cost per scene"
 # The simulated clients narrate sign-ins on stderr; kept out of the table.
@@ -49,6 +50,8 @@ echo "== tap to feedback"
 $tap_cmd 2>"$out/tap.stderr" | tee "$out/tap.txt"
 echo "== memory over a day of play"
 $session_cmd 2>"$out/session.stderr" | tee "$out/session.txt"
+echo "== a level run with gold reports in flight"
+$online_cmd 2>"$out/online.stderr" | tee "$out/online.txt"
 
 echo "== start-up under Xvfb ($runs runs each, interleaved)"
 # One X server for all runs; the first run of each program only warms the
@@ -347,6 +350,24 @@ $session_rows
 Heap in use after 3 hours $heap_early KiB, after 24 hours $heap_late KiB.
 The bounds themselves are checked on every test run by
 \`tests/platform/recent_lines_test.cpp\` and \`tests/platform/sim_services_test.cpp\`.
+
+### 8. A level run with gold reports in flight
+
+\`$online_cmd\` — the headless level run of the English bank, a right answer
+every 1.2 s of game time (each reports the balance), with the server's client
+on libcurl and its account in SQLite, to a popquiz-server on loopback; against
+the same run with a client nobody is signed in to. 15 rounds of 2400 frames,
+alternating; medians over the rounds.
+
+| | mean frame µs (wall) | mean frame µs (CPU) | median frame µs |
+|---|---|---|---|
+| without reports | $(awk '/^without/ { print $3 }' "$out/online.txt") | $(awk '/^without/ { print $5 }' "$out/online.txt") | $(awk '/^without/ { print $7 }' "$out/online.txt") |
+| with reports in flight | $(awk '/^with / { print $3 }' "$out/online.txt") | $(awk '/^with / { print $5 }' "$out/online.txt") | $(awk '/^with / { print $7 }' "$out/online.txt") |
+| ratio | $(awk '/^ratio/ { print $3 }' "$out/online.txt") | $(awk '/^ratio/ { print $5 }' "$out/online.txt") | **$(awk '/^ratio/ { print $7 }' "$out/online.txt")** |
+
+Reports a round: $(awk '/^rounds/ { print $6 }' "$out/online.txt"), sent as $(awk '/^rounds/ { print $8 }' "$out/online.txt") requests; a report
+costs the main thread $(awk '/^main-thread/ { print $2 }' "$out/online.txt") µs. Budget: the typical frame (median)
+with reports in flight within 1.05× of one without.
 <!-- bench:end -->
 EOF
 )

@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(g++ cmake pkg-config make
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libfontconfig-dev fonts-dejavu-core
-  libsqlite3-dev nlohmann-json3-dev libcli11-dev libasound2-dev
+  libsqlite3-dev nlohmann-json3-dev libcli11-dev libasound2-dev libcurl4-openssl-dev
   libboost-dev libsodium-dev libpq-dev)
 # The window's icon is drawn with Node.js at build time.
 command -v node >/dev/null || packages+=(nodejs)
@@ -14,8 +14,10 @@ for want in "$@"; do
   case "$want" in
     build) ;;
     # cmark-gfm renders the README as GitHub does, for its test; the
-    # server's tests start a throw-away PostgreSQL of their own.
-    test) packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang-format sqlite3 cmark-gfm postgresql-15) ;;
+    # server's tests start a throw-away PostgreSQL of their own, the online
+    # tests an nginx with a certificate of their own.
+    test) packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang-format sqlite3 cmark-gfm postgresql-15 nginx
+      openssl) ;;
     smoke) packages+=(xvfb xauth imagemagick) ;;
     # The icons are drawn with Node.js; the checks validate, lint and run the
     # package, and read its window's properties.

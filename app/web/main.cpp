@@ -11,6 +11,10 @@
 
 #include "app/web/PageAccess.h"
 #include "game/Game.h"
+#include "platform/net/Http.h"
+#include "platform/web/FetchTransport.h"
+#include "platform/web/NetBridge.h"
+#include "platform/web/WebAccountStore.h"
 #include "platform/web/WebBackend.h"
 #include "platform/web/WebStore.h"
 #include "rules/Rules.h"
@@ -35,6 +39,27 @@ std::string Query(const char* name) {
 
 void Say(const std::string& line) { std::printf("%s\n", line.c_str()); }
 
+// The game-services server config.json names, as ParseServerAddress gave
+// it; empty: the stand-in.
+std::string server;
+// What a typed name goes to, while the page's text field is up.
+std::function<void(const std::string&)> nameEntered;
+
+// The server's client, where the page has a server and the address does
+// not ask for the stand-in (?services=MODE).
+void Online(GameDef& def) {
+  if (server.empty() || !Query("services").empty()) return;
+  def.server = server;
+  def.openTransport = [](pf::Engine& engine) { return std::make_unique<pf::web::FetchTransport>(engine, server); };
+  def.openAccounts = [](pf::Store&, const Reporter&) { return std::make_unique<pf::web::WebAccountStore>(); };
+  def.askName = [](const std::string& current, const pf::net::OnlineTexts& t,
+                   std::function<void(const std::string&)> entered) {
+    nameEntered = std::move(entered);
+    popquiz_name_ask(current.c_str(), t.namePrompt.c_str(), t.ok.c_str(), t.cancel.c_str(), "");
+  };
+  def.diagnose = [](const std::string& line) { std::printf("services: %s\n", line.c_str()); };
+}
+
 GameDef Def(pf::Backend& backend, pf::web::WebStore*& store) {
   GameDef def;
   def.backend = &backend;
@@ -51,6 +76,7 @@ GameDef Def(pf::Backend& backend, pf::web::WebStore*& store) {
   // Unknown or absent modes leave the usual fill and sign-in.
   pf::SimAdClient::ParseMode(Query("ads"), def.ads.mode);
   pf::SimGameServices::ParseMode(Query("services"), def.services.mode);
+  Online(def);
   return def;
 }
 
@@ -136,6 +162,19 @@ bool Allowed(const std::string& line) {
   return false;
 }
 
+// The record is asked for while config.json is on its way; the game begins
+// once the tab holds the one and has read the other.
+bool configured = false, held = false;
+
+// Everything the page runs, made once; the first frame is drawn at once
+// rather than on the next animation frame.
+void Begin() {
+  if (page) return;
+  page = new Page;
+  page->Frame();
+  emscripten_set_main_loop([] { page->Frame(); }, 0, false);
+}
+
 }  // namespace
 
 extern "C" {
@@ -182,20 +221,36 @@ EMSCRIPTEN_KEEPALIVE const char* popquiz_command(const char* line) {
   return page->answer.c_str();
 }
 
+// The server, or none.
+EMSCRIPTEN_KEEPALIVE void popquiz_net_configured(const char* address) {
+  std::string why;
+  if (address && *address && !pf::net::ParseServerAddress(address, server, why)) {
+    Say("the leaderboard stays on this device: " + why);
+    server.clear();
+  }
+  configured = true;
+  if (held) Begin();
+}
+
+// A name typed in the page's text field, for the next frame.
+EMSCRIPTEN_KEEPALIVE void popquiz_name_entered(const char* name) {
+  if (!page || !nameEntered) return;
+  page->game.engine().Post([typed = std::string(name ? name : ""), then = nameEntered] { then(typed); });
+}
+
 // This tab holds the record: at start the game begins, and back from another
 // tab it goes on from the record as that tab left it.
 EMSCRIPTEN_KEEPALIVE void popquiz_record_held() {
   if (page) return page->TakeBack();
-  page = new Page;
-  // The first frame is drawn at once rather than on the next animation frame.
-  page->Frame();
-  emscripten_set_main_loop([] { page->Frame(); }, 0, false);
+  held = true;
+  if (configured) Begin();
 }
 }
 
 int main() {
   popquiz_expose();
   popquiz_watch_updates();
+  popquiz_net_configure();
   pf::web::WebStore::Claim();
   return 0;
 }

@@ -20,13 +20,18 @@ namespace pf {
 inline constexpr const char* kRecordTableSql = "CREATE TABLE record(key TEXT PRIMARY KEY, value INTEGER NOT NULL)";
 inline constexpr const char* kScoresTableSql =
     "CREATE TABLE scores(id INTEGER PRIMARY KEY, board TEXT NOT NULL, score INTEGER NOT NULL)";
+// The game-services account, one row per server.
+inline constexpr const char* kAccountTableSql =
+    "CREATE TABLE account(server TEXT PRIMARY KEY, id TEXT NOT NULL, secret TEXT NOT NULL, name TEXT NOT NULL,"
+    " seq INTEGER NOT NULL, pending TEXT NOT NULL, board TEXT NOT NULL, board_seen INTEGER NOT NULL)";
 // Every table a file of the game's may hold. Anything else in the file (and
 // any other definition of these) makes it another program's.
 struct KnownTable {
   const char* name;
   const char* sql;
 };
-inline constexpr KnownTable kKnownTables[] = {{"record", kRecordTableSql}, {"scores", kScoresTableSql}};
+inline constexpr KnownTable kKnownTables[] = {
+    {"record", kRecordTableSql}, {"scores", kScoresTableSql}, {"account", kAccountTableSql}};
 
 // Creates `dir` and every missing parent readable by the owner only, whatever
 // the umask. False with `why` set when it cannot.

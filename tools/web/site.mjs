@@ -2,19 +2,23 @@
 // Finishes build/web/site after the link: the page, the manifest, the icons
 // and the service worker, whose cache name is a hash of everything else so
 // that each build replaces the last one in visitors' browsers.
-// Usage: node tools/web/site.mjs SOURCE_DIR SITE_DIR
+// Usage: node tools/web/site.mjs SOURCE_DIR SITE_DIR [--server=ADDRESS]
+// config.json beside the page names the game-services server, when there
+// is one (see platform/web/js/net.js).
 import { createHash } from 'node:crypto';
 import { copyFileSync, mkdirSync, readFileSync, readdirSync, statSync, writeFileSync } from 'node:fs';
 import { join, relative } from 'node:path';
 import { makeIcons } from './icons.mjs';
 
-const [source, site] = process.argv.slice(2);
+const [source, site, ...options] = process.argv.slice(2);
+const server = (options.find((o) => o.startsWith('--server=')) || '--server=').slice('--server='.length);
 if (!source || !site) {
   console.error('usage: node tools/web/site.mjs SOURCE_DIR SITE_DIR');
   process.exit(2);
 }
 
 for (const name of ['index.html', 'manifest.webmanifest']) copyFileSync(join(source, name), join(site, name));
+writeFileSync(join(site, 'config.json'), JSON.stringify(server ? { server } : {}) + '\n');
 mkdirSync(join(site, 'icons'), { recursive: true });
 for (const [name, png] of Object.entries(makeIcons())) writeFileSync(join(site, 'icons', name), png);
 
