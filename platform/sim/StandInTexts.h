@@ -19,7 +19,7 @@ struct StandInTexts {
   std::string rewardInOne = "Your gold comes in {1} second";
   std::string rewardInMany = "Your gold comes in {1} seconds";
   std::string leaderboard = "Leaderboard";
-  std::string closeLeaderboard = "Close the leaderboard";
+  std::string closeLeaderboard = "Close";
   std::string noScores = "No scores yet";
   std::string best = "Best {1}";
   std::string row = "{1} gold";  // a score as a screen reader says it

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "common/LevelRig.h"
+#include "game/OnlineTexts.h"
 #include "platform/Accessible.h"
 #include "platform/MemoryStore.h"
 #include "quiz/BankChoice.h"
@@ -92,14 +93,14 @@ TEST(Reader, TheStripAndTheRemovedOptionsSpeakThePlayersLanguage) {
 
 // The whole game with its stand-in clients, driven as a tool drives it: the
 // adverts and the leaderboard say what they are in the player's language.
-struct Spanish {
-  Spanish() : game(Def()) {
+struct StandIns {
+  explicit StandIns(int dil) : game(Def(dil)) {
     game.Start();
     game.driver().Settle();
   }
-  static GameDef Def() {
+  static GameDef Def(int dil) {
     auto record = std::make_unique<pf::MemoryStore>();
-    record->Set("dil", rules::kSpanish);
+    record->Set("dil", dil);
     record->Set("altin", 100);
     record->Set("level", 1);
     GameDef d;
@@ -117,11 +118,15 @@ struct Spanish {
     const pf::Object* o = game.engine().Find(path);
     return o ? o->accessibleName : "<none>";
   }
+  std::string Label(const std::string& path) {
+    const pf::Object* o = game.engine().Find(path);
+    return o && o->Get<pf::Label>() ? o->Get<pf::Label>()->text() : "<none>";
+  }
   Game game;
 };
 
-TEST(Reader, TheStandInsSpeakThePlayersLanguage) {
-  Spanish s;
+TEST(Reader, TheStandInAdvertsSpeakThePlayersLanguage) {
+  StandIns s(rules::kSpanish);
   pf::Engine& e = s.game.engine();
   // Two wrong answers bring the interstitial.
   e.scenes().Load(scene::kLevelRun);
@@ -150,15 +155,22 @@ TEST(Reader, TheStandInsSpeakThePlayersLanguage) {
   EXPECT_NE(s.Do("app").find("Anuncio con recompensa. Tu oro llega en 5 segundos"), std::string::npos);
   s.Do("back");
   s.Do("step 0.1");
+}
 
-  e.scenes().Load(scene::kMainMenu);
-  s.Do("step 0.1");
-  s.Do("click Leaderboard");
-  ASSERT_NE(e.Find("LeaderboardScreen"), nullptr);
-  EXPECT_EQ(e.Find("LeaderboardScreenTitle")->Get<pf::Label>()->text(), "Clasificación");
-  EXPECT_EQ(s.A11y("LeaderboardClose"), "Cerrar la clasificación");
-  EXPECT_EQ(e.Find("LeaderboardBest")->Get<pf::Label>()->text(), "Aún no hay puntuaciones")
-      << "no answer of the run changed the gold";
+// The stand-in's leaderboard says what the server's leaderboard screen
+// says of the same things, so a player hears one board either way.
+TEST(Reader, TheStandInLeaderboardSpeaksAsTheServersDoes) {
+  for (int dil = 1; dil <= rules::kLanguageCount; ++dil) {
+    SCOPED_TRACE(dil);
+    StandIns s(dil);
+    s.Do("step 0.1");
+    s.Do("click Leaderboard");
+    ASSERT_NE(s.game.engine().Find("LeaderboardScreen"), nullptr);
+    const pf::net::OnlineTexts& server = online::Texts(online::Language(s.game.player()));
+    EXPECT_EQ(s.Label("LeaderboardScreenTitle"), server.title);
+    EXPECT_EQ(s.Label("LeaderboardBest"), server.empty) << "no answer changed the gold";
+    EXPECT_EQ(s.A11y("LeaderboardClose"), server.close);
+  }
 }
 
 }  // namespace

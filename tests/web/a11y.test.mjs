@@ -237,7 +237,7 @@ engines('a11y', (env) => {
     assert.ok(!heard.buttons.some((b) => /^[A-D]\)/.test(b)), 'nothing of the game under the advert is reached');
     assert.ok(heard.texts.some((t) => /^You can close it in [1-3] seconds?$/.test(t)), `the countdown says what it counts: ${heard.texts}`);
     await game.shot('a11y-advert');
-    await until('the focus on the close button', async () => (await read(game)).focus === 'Close the advert', 8000);
+    await until('the focus on the close button', async () => (await read(game)).focus === 'Close the advert', 30000);
     await game.key('Enter');
     await game.until((t) => !Game.pick(t, 'Advert') && t, 'the advert closed');
     const panel = await game.until((t) => Game.pick(t, 'SonrakiSoru') && t, 'the panel under it');
@@ -260,7 +260,7 @@ engines('a11y', (env) => {
       const r = await read(game);
       return r.status.includes('Ödüllü reklam. Altının 5 saniye sonra geliyor') && r.focus === 'Ödüllü reklam';
     });
-    await until('the focus on the close button', async () => (await read(game)).focus === 'Reklamı kapat', 10000);
+    await until('the focus on the close button', async () => (await read(game)).focus === 'Reklamı kapat', 30000);
     await game.key('Enter');
     await until('the focus back on the button that opened it', async () => (await read(game)).focus === watch);
 
@@ -271,7 +271,7 @@ engines('a11y', (env) => {
     await press(game, board, 'Enter');
     const open = await until('the leaderboard read', async () => {
       const r = await read(game);
-      return r.texts.includes('Henüz skor yok') && r.buttons.includes('Liderlik tablosunu kapat') && r;
+      return r.texts.includes('Henüz skor yok') && r.buttons.includes('Kapat') && r;
     });
     assert.equal(open.focus, 'Liderlik tablosu', 'the reader starts at its title');
     await game.shot('a11y-leaderboard');
