@@ -6,11 +6,14 @@
 # passes or fails on a timing: the numbers are reported against their budgets.
 # Usage: scripts/bench.sh            (BENCH_RUNS=N sets the start-up runs, default 15;
 #   BENCH_IDLE_ROUNDS=N and BENCH_IDLE_SECONDS=S the idle rounds, default 5 of 8 s;
-#   `scripts/bench.sh server` runs only bench/server/run.sh)
+#   `scripts/bench.sh server` runs only bench/server/run.sh, `scripts/bench.sh host`
+#   only bench/host/run.sh)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # `scripts/bench.sh server`: the game-services server against Redis alone.
 [ "${1:-}" = server ] && exec bench/server/run.sh
+# `scripts/bench.sh host`: the hosted stack (nginx, three processes) alone.
+[ "${1:-}" = host ] && exec bench/host/run.sh
 scripts/deps.sh build test smoke web browser
 runs=${BENCH_RUNS:-15}
 idle_rounds=${BENCH_IDLE_ROUNDS:-5}
@@ -386,3 +389,6 @@ echo "bench: results written to $target (raw output in $out/)"
 
 echo "== the game-services server against Redis"
 bench/server/run.sh
+
+echo "== the hosted stack: nginx over TLS in front of three processes"
+bench/host/run.sh

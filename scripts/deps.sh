@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Installs the Debian packages the build needs, only when some are missing.
-# Usage: scripts/deps.sh [build|test|smoke|package|screens|web|browser|server-bench]...
+# Usage: scripts/deps.sh [build|test|smoke|package|screens|web|browser|server-bench|host]...
 set -euo pipefail
 
 packages=(g++ cmake pkg-config make
@@ -35,7 +35,11 @@ for want in "$@"; do
       command -v npm >/dev/null || packages+=(npm) ;;
     # The server's benchmark: Redis as the reference, wrk as the load.
     server-bench) packages+=(redis-server redis-tools wrk) ;;
-    *) echo "deps.sh: unknown set '$want' (use build, test, smoke, package, screens, web, browser or server-bench)" >&2; exit 2 ;;
+    # The hosted stack (scripts/host.sh) and its tests: nginx with TLS, a
+    # certificate authority made with openssl, PostgreSQL, a client over
+    # HTTPS, the unit's checker, the browsers' certificate stores, the load.
+    host) packages+=(nginx openssl postgresql-15 curl libcurl4-openssl-dev systemd libnss3-tools wrk) ;;
+    *) echo "deps.sh: unknown set '$want' (use build, test, smoke, package, screens, web, browser, server-bench or host)" >&2; exit 2 ;;
   esac
 done
 

@@ -7,7 +7,7 @@
 # with its tests in Chromium, Firefox and WebKit.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh build test smoke
+scripts/deps.sh build test smoke host
 jobs=$(nproc)
 
 echo "== formatting"

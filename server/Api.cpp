@@ -152,6 +152,7 @@ Service::Done Guarded(std::shared_ptr<Api::Call> call, Fn fn) {
 
 Api::Api(Service& service, ApiLimits limits)
     : service_(service),
+      proxies_(std::move(limits.proxies)),
       perAddress_(limits.perAddress, limits.perAddress),
       perPlayer_(limits.perPlayer, limits.perPlayerBurst) {}
 
@@ -172,7 +173,9 @@ void Api::Handle(Request&& req, Responder respond) {
 }
 
 void Api::Dispatch(const CallPtr& call) {
-  if (!perAddress_.Allow(call->req.address)) return call->Finish(TooMany());
+  const Request& req = call->req;
+  if (!perAddress_.Off() && !perAddress_.Allow(proxies_.Client(req.address, req.forwardedFor, req.realIp)))
+    return call->Finish(TooMany());
   const auto& seg = call->target.segments;
   const std::string& method = call->req.method;
   // Which route, which methods it takes, and whether it is about "me".

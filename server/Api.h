@@ -10,6 +10,7 @@
 #include "server/Http.h"
 #include "server/Metrics.h"
 #include "server/Names.h"
+#include "server/Proxies.h"
 #include "server/RateLimit.h"
 #include "server/Service.h"
 
@@ -19,6 +20,8 @@ struct ApiLimits {
   double perAddress = 100;  // requests a second, 0 for none
   double perPlayer = 20;
   double perPlayerBurst = 40;
+  // Peers whose forwarding headers name the client (our reverse proxy).
+  TrustedProxies proxies;
 };
 
 class Api {
@@ -48,6 +51,7 @@ class Api {
                     int attemptsLeft);
 
   Service& service_;
+  TrustedProxies proxies_;
   RateLimit perAddress_;
   RateLimit perPlayer_;
 };

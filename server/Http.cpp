@@ -119,6 +119,11 @@ class Session : public std::enable_shared_from_this<Session> {
     req.hasBody = msg.has_content_length() && !msg.body().empty();
     req.body = std::move(msg.body());
     req.address = address_;
+    for (auto [it, end] = msg.equal_range("X-Forwarded-For"); it != end; ++it) {
+      if (!req.forwardedFor.empty()) req.forwardedFor += ',';
+      req.forwardedFor.append(it->value().data(), it->value().size());
+    }
+    if (auto it = msg.find("X-Real-IP"); it != msg.end()) req.realIp = std::string(it->value());
     keepAlive_ = msg.keep_alive() && msg.version() == 11;
     shared_->inFlight->fetch_add(1);
     auto self = shared_from_this();

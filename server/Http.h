@@ -35,7 +35,11 @@ struct Request {
   std::string authorization;
   std::string body;
   bool hasBody = false;
-  std::string address;  // the client's, without the port
+  std::string address;  // the peer's, without the port
+  // As a proxy in front of us says who its client was (each at most what
+  // the header limit lets through); X-Forwarded-For's lines joined by ','.
+  std::string forwardedFor;
+  std::string realIp;
 };
 
 struct Response {

@@ -86,6 +86,10 @@ std::string Metrics::Render(std::int64_t players,
   out += "# HELP popquiz_reports_committed_total Score reports written by those commits.\n";
   out += "# TYPE popquiz_reports_committed_total counter\n";
   add("popquiz_reports_committed_total %lld\n", (long long)reportsCommitted.load());
+  out += "# HELP popquiz_loads_total Whole reads of the database into memory, by where they were read.\n";
+  out += "# TYPE popquiz_loads_total counter\n";
+  add("popquiz_loads_total{from=\"primary\"} %lld\n", (long long)loadsFromPrimary.load());
+  add("popquiz_loads_total{from=\"replica\"} %lld\n", (long long)loadsFromReplica.load());
   return out;
 }
 

@@ -24,6 +24,10 @@ class Metrics {
   std::atomic<std::int64_t> dbErrors{0};
   std::atomic<std::int64_t> batches{0};
   std::atomic<std::int64_t> reportsCommitted{0};
+  // Whole reads of the database into memory (start, and after the notices
+  // broke off), by where they were read.
+  std::atomic<std::int64_t> loadsFromPrimary{0};
+  std::atomic<std::int64_t> loadsFromReplica{0};
 
  private:
   static constexpr std::array<int, 15> kStatuses{200, 201, 204, 400, 401, 404, 405, 409,

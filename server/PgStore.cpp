@@ -86,7 +86,15 @@ constexpr Statement kStatements[] = {
      "ORDER BY board, player LIMIT $3"},
     {"find_by_secret", "SELECT id, public_id, name, fold, created_ms FROM players WHERE secret_hash = $1"},
     {"ping", "SELECT 1"},
+    // The replica's catching up: where the primary's log ends, and whether
+    // a standby has replayed that far.
+    {"wal_end", "SELECT pg_current_wal_insert_lsn()::text"},
+    {"replayed", "SELECT pg_is_in_recovery(), coalesce(pg_last_wal_replay_lsn() >= $1::pg_lsn, false)"},
 };
+
+// How long a load waits for the replica to catch up before it reads the
+// primary instead.
+constexpr auto kCatchUp = std::chrono::seconds(3);
 
 constexpr const char* kSchema = R"(
 CREATE TABLE IF NOT EXISTS players(
@@ -189,7 +197,8 @@ std::string_view Hash(const SecretHash& h) { return {reinterpret_cast<const char
 
 class PgStore final : public Store {
  public:
-  explicit PgStore(const std::string& url) : url_(url), writer_(url), reader_(url) {
+  PgStore(const std::string& url, const std::string& readUrl)
+      : url_(url), readUrl_(readUrl), writer_(url), reader_(url) {
     {
       // Two servers starting at once must not both create the tables; the
       // lock goes with the connection.
@@ -203,34 +212,27 @@ class PgStore final : public Store {
 
   bool Shared() const override { return true; }
 
-  void Load(const LoadSink& sink) override {
+  LoadedFrom Load(const LoadSink& sink) override {
     // A connection of its own, one snapshot for every page.
     Connection c(url_);
-    c.Command("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
-    const std::string page = std::to_string(kLoadPage);
-    for (std::int64_t after = 0;;) {
-      Result r = c.Run("load_players", {std::to_string(after), page}, PGRES_TUPLES_OK);
-      const int rows = PQntuples(r.get());
-      for (int i = 0; i < rows; ++i) {
-        Player p{ToInt(PQgetvalue(r.get(), i, 0)), PQgetvalue(r.get(), i, 1), PQgetvalue(r.get(), i, 2),
-                 PQgetvalue(r.get(), i, 3), ToInt(PQgetvalue(r.get(), i, 4))};
-        after = p.id;
-        sink.player(std::move(p), HexHash(PQgetvalue(r.get(), i, 5)));
+    if (!readUrl_.empty()) {
+      try {
+        Connection replica(readUrl_);
+        CatchUp(c, replica);
+        LoadFrom(replica, sink);
+        if (!readOk_.exchange(true)) std::fprintf(stderr, "popquiz-server: reading from the replica\n");
+        return LoadedFrom::kReplica;
+      } catch (const StoreError& e) {
+        // What a failed read gave the sink is read again below, from a
+        // snapshot at least as new; anything it had that is gone since
+        // comes as a notice.
+        std::fprintf(stderr, "popquiz-server: the replica cannot be read (%s); reading the primary instead\n",
+                     e.what());
+        readOk_ = false;
       }
-      if (rows < kLoadPage) break;
     }
-    std::string board;
-    for (std::int64_t after = 0;;) {
-      Result r = c.Run("load_scores", {board, std::to_string(after), page}, PGRES_TUPLES_OK);
-      const int rows = PQntuples(r.get());
-      for (int i = 0; i < rows; ++i) {
-        board = PQgetvalue(r.get(), i, 0);
-        after = ToInt(PQgetvalue(r.get(), i, 1));
-        sink.score(board, after, ToInt(PQgetvalue(r.get(), i, 2)), ToInt(PQgetvalue(r.get(), i, 3)));
-      }
-      if (rows < kLoadPage) break;
-    }
-    c.Command("COMMIT");
+    LoadFrom(c, sink);
+    return LoadedFrom::kPrimary;
   }
 
   void Commit(std::vector<WriteOp*>& ops) override {
@@ -293,6 +295,51 @@ class PgStore final : public Store {
   }
 
  private:
+  static void LoadFrom(Connection& c, const LoadSink& sink) {
+    c.Command("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+    const std::string page = std::to_string(kLoadPage);
+    for (std::int64_t after = 0;;) {
+      Result r = c.Run("load_players", {std::to_string(after), page}, PGRES_TUPLES_OK);
+      const int rows = PQntuples(r.get());
+      for (int i = 0; i < rows; ++i) {
+        Player p{ToInt(PQgetvalue(r.get(), i, 0)), PQgetvalue(r.get(), i, 1), PQgetvalue(r.get(), i, 2),
+                 PQgetvalue(r.get(), i, 3), ToInt(PQgetvalue(r.get(), i, 4))};
+        after = p.id;
+        sink.player(std::move(p), HexHash(PQgetvalue(r.get(), i, 5)));
+      }
+      if (rows < kLoadPage) break;
+    }
+    std::string board;
+    for (std::int64_t after = 0;;) {
+      Result r = c.Run("load_scores", {board, std::to_string(after), page}, PGRES_TUPLES_OK);
+      const int rows = PQntuples(r.get());
+      for (int i = 0; i < rows; ++i) {
+        board = PQgetvalue(r.get(), i, 0);
+        after = ToInt(PQgetvalue(r.get(), i, 1));
+        sink.score(board, after, ToInt(PQgetvalue(r.get(), i, 2)), ToInt(PQgetvalue(r.get(), i, 3)));
+      }
+      if (rows < kLoadPage) break;
+    }
+    c.Command("COMMIT");
+  }
+
+  // Waits until the replica has replayed all the primary had written when
+  // asked: every commit made before this load began is then in the
+  // replica's snapshot, and every later one comes as a notice.
+  static void CatchUp(Connection& primary, Connection& replica) {
+    Result end = primary.Run("wal_end", {}, PGRES_TUPLES_OK);
+    const std::string lsn = PQgetvalue(end.get(), 0, 0);
+    const auto deadline = std::chrono::steady_clock::now() + kCatchUp;
+    for (;;) {
+      Result r = replica.Run("replayed", {lsn}, PGRES_TUPLES_OK);
+      if (std::strcmp(PQgetvalue(r.get(), 0, 0), "t") != 0)
+        throw StoreError("--db-read names a server that is no standby");
+      if (std::strcmp(PQgetvalue(r.get(), 0, 1), "t") == 0) return;
+      if (std::chrono::steady_clock::now() > deadline) throw StoreError("the replica has not caught up in 3 s");
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+
   void Note(const std::string& line) {
     if (notice_.size() + line.size() + 1 > kNoticeBytes) FlushNotice();
     notice_ += line;
@@ -475,6 +522,8 @@ class PgStore final : public Store {
   }
 
   std::string url_;
+  std::string readUrl_;
+  std::atomic<bool> readOk_{false};  // the last load came from the replica
   Connection writer_;
   Connection reader_;
   std::mutex readerMutex_;
@@ -488,6 +537,8 @@ class PgStore final : public Store {
 
 }  // namespace
 
-std::unique_ptr<Store> OpenPgStore(const std::string& url) { return std::make_unique<PgStore>(url); }
+std::unique_ptr<Store> OpenPgStore(const std::string& url, const std::string& readUrl) {
+  return std::make_unique<PgStore>(url, readUrl);
+}
 
 }  // namespace srv

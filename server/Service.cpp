@@ -55,7 +55,8 @@ void Service::LoadAll(bool prune) {
     if (prune) scored.insert(player);
     board_.Set(player, best, reachedMs);
   };
-  store_->Load(sink);
+  const LoadedFrom from = store_->Load(sink);
+  (from == LoadedFrom::kReplica ? metrics_.loadsFromReplica : metrics_.loadsFromPrimary)++;
   if (!prune) return;
   for (std::int64_t id : directory_.Ids())
     if (!players.count(id)) directory_.Erase(id);

@@ -155,13 +155,14 @@ class SqliteStore final : public Store {
 
   bool Shared() const override { return false; }
 
-  void Load(const LoadSink& sink) override {
+  LoadedFrom Load(const LoadSink& sink) override {
     Statement players(db_, "SELECT id, public_id, name, fold, created_ms, secret_hash FROM players");
     while (players.Step())
       sink.player(Player{players.Int(0), players.Text(1), players.Text(2), players.Text(3), players.Int(4)},
                   players.Hash(5));
     Statement scores(db_, "SELECT board, player, best, reached_ms FROM scores");
     while (scores.Step()) sink.score(scores.Text(0), scores.Int(1), scores.Int(2), scores.Int(3));
+    return LoadedFrom::kPrimary;
   }
 
   void Commit(std::vector<WriteOp*>& ops) override {

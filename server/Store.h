@@ -68,12 +68,17 @@ struct LoadSink {
   std::function<void(const std::string& board, std::int64_t player, std::int64_t best, std::int64_t reachedMs)> score;
 };
 
+// Where a load was read: the primary, or a streaming replica of it.
+enum class LoadedFrom { kPrimary, kReplica };
+
 class Store {
  public:
   virtual ~Store() = default;
   // Whether other processes may write the same database.
   virtual bool Shared() const = 0;
-  virtual void Load(const LoadSink& sink) = 0;
+  // Everything, from one snapshot that holds every commit made before the
+  // call (on a replica too: it waits for the replica to have them).
+  virtual LoadedFrom Load(const LoadSink& sink) = 0;
   // One transaction for all of `ops`, which are all of one kind (reports
   // for distinct players and boards); throws StoreError and then nothing of
   // it was written. Called from one thread only.
@@ -91,6 +96,9 @@ struct StoreOptions {
   // SQLite: flush the WAL at every commit (FULL), or leave it to the kernel
   // until the next checkpoint (NORMAL): see SqliteStore.h.
   bool sqliteFullSync = true;
+  // PostgreSQL: a streaming replica of the database that the loads are read
+  // from (empty: none); see PgStore.h.
+  std::string readUrl;
 };
 
 // "sqlite:PATH" or "postgresql://…" (also "postgres://…"); throws

@@ -67,6 +67,8 @@ struct ServeOptions {
   int threads = 1;
   bool sqliteFullSync = true;
   double requestTimeout = 10;
+  std::vector<std::string> trustedProxies;
+  std::string dbRead;
 };
 
 int Serve(const ServeOptions& o) {
@@ -77,16 +79,24 @@ int Serve(const ServeOptions& o) {
     std::fprintf(stderr, "popquiz-server: --listen wants HOST:PORT with a numeric address, e.g. 127.0.0.1:8787\n");
     return 2;
   }
+  std::string proxyError;
+  auto proxies = srv::TrustedProxies::Parse(o.trustedProxies, &proxyError);
+  if (!proxies) {
+    std::fprintf(stderr, "popquiz-server: %s\n", proxyError.c_str());
+    return 2;
+  }
   srv::Metrics metrics;
   std::unique_ptr<srv::Service> service;
   try {
-    service = std::make_unique<srv::Service>(srv::OpenStore(db, {o.sqliteFullSync}), ayar::kLeaderboardId, metrics);
+    service =
+        std::make_unique<srv::Service>(srv::OpenStore(db, {o.sqliteFullSync, o.dbRead}), ayar::kLeaderboardId, metrics);
     service->Start();
   } catch (const srv::StoreError& e) {
     std::fprintf(stderr, "popquiz-server: %s\n", e.what());
     return 1;
   }
   srv::ApiLimits limits;
+  limits.proxies = std::move(*proxies);
   limits.perAddress = o.rateLimit;
   limits.perPlayer = o.playerRateLimit;
   limits.perPlayerBurst = 2 * o.playerRateLimit;
@@ -166,6 +176,9 @@ int main(int argc, char** argv) {
   std::string& db = o.db;
   app.add_option("--listen", o.listen, "HOST:PORT to take requests on (port 0: any free port)")->capture_default_str();
   app.add_option("--db", o.db, "sqlite:PATH or postgresql://USER@HOST:PORT/DATABASE")->capture_default_str();
+  app.add_option("--db-read", o.dbRead,
+                 "postgresql://… of a streaming replica of --db: the whole reads into memory (at start, and after "
+                 "the notices from other servers broke off) go there, and to --db when it fails");
   app.add_option("--rate-limit", o.rateLimit, "requests a second from one address; 0 turns the limit off")
       ->capture_default_str()
       ->check(CLI::Range(0.0, 1e9));
@@ -175,6 +188,10 @@ int main(int argc, char** argv) {
   app.add_option("--request-timeout", o.requestTimeout, "seconds a request may take from its first byte to its last")
       ->capture_default_str()
       ->check(CLI::Range(0.1, 3600.0));
+  app.add_option("--trusted-proxy", o.trustedProxies,
+                 "a reverse proxy (address or network, e.g. 127.0.0.1) whose X-Forwarded-For or X-Real-IP names "
+                 "the client for the per-address rate limit; may be given again")
+      ->take_all();
   std::string sync = "full";
   app.add_option("--sqlite-sync", sync,
                  "full: a report is on disk before it is answered; normal: in the kernel's hands (survives a kill "

@@ -62,7 +62,7 @@ Client::Client(int port) : impl_(new Impl) { impl_->port = port; }
 Client::~Client() { delete impl_; }
 
 Reply Client::Send(const std::string& method, const std::string& target, const std::string& body,
-                   const std::string& secret) {
+                   const std::string& secret, const Headers& headers) {
   // One retry on a fresh connection: the server may have closed a kept-alive one.
   for (int attempt = 0; attempt < 2; ++attempt) {
     try {
@@ -71,6 +71,7 @@ Reply Client::Send(const std::string& method, const std::string& target, const s
       if (req.method() == http::verb::unknown) req.method_string(method);
       req.set(http::field::host, "127.0.0.1");
       if (!secret.empty()) req.set(http::field::authorization, "Bearer " + secret);
+      for (const auto& [name, value] : headers) req.insert(name, value);
       if (!body.empty()) {
         req.set(http::field::content_type, "application/json");
         req.body() = body;

@@ -12,6 +12,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -38,8 +39,9 @@ class Client {
   Client(const Client&) = delete;
   Client& operator=(const Client&) = delete;
 
+  using Headers = std::vector<std::pair<std::string, std::string>>;
   Reply Send(const std::string& method, const std::string& target, const std::string& body = {},
-             const std::string& secret = {});
+             const std::string& secret = {}, const Headers& headers = {});
   // The account helpers assert nothing; the caller looks at the reply.
   Reply Create(const std::string& lang = {});
   Reply Report(const std::string& secret, std::int64_t score, std::optional<std::int64_t> seq = std::nullopt);
@@ -94,6 +96,16 @@ class TempDir {
 // A fresh, empty database for one test: a SQLite file in `dir`, or a new
 // database in the throw-away PostgreSQL cluster.
 std::string FreshDb(Db db, const TempDir& dir);
+// Asks until `ok` holds, for at most five seconds.
+template <typename Fn>
+bool Eventually(Fn ok) {
+  for (int i = 0; i < 500; ++i) {
+    if (ok()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return ok();
+}
+
 // Runs a statement on a PostgreSQL database (for tests that break things).
 void PgExec(const std::string& url, const std::string& sql);
 

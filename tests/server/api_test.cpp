@@ -384,6 +384,28 @@ TEST_P(Service_, RateLimitsAnswer429WithRetryAfter) {
   EXPECT_EQ(client().Send("GET", "/v1/players/me", {}, b.secret).status, 200);
 }
 
+// Behind our own proxy every request comes from its address; the limit
+// must still hold each player's address to its own share.
+TEST_P(Service_, TheRateLimitCountsTheAddressOurProxyNames) {
+  // Five requests, the burst of a fresh bucket: how many were refused.
+  auto limited = [&](const char* forwardedFor) {
+    int n = 0;
+    for (int i = 0; i < 5; ++i)
+      n += client().Send("GET", "/healthz", {}, {}, {{"X-Forwarded-For", forwardedFor}}).status == 429;
+    return n;
+  };
+  Restart({"--rate-limit", "5", "--trusted-proxy", "127.0.0.1"});
+  EXPECT_EQ(limited("198.51.100.1"), 0);
+  EXPECT_GE(limited("198.51.100.1"), 4);
+  EXPECT_EQ(limited("198.51.100.2"), 0);
+  // A client cannot slip out of its bucket by writing an address of its own.
+  EXPECT_GE(limited("6.6.6.6, 198.51.100.1"), 4);
+  // From a peer that is not a proxy of ours the header changes nothing.
+  Restart({"--rate-limit", "5", "--trusted-proxy", "10.0.0.0/8"});
+  EXPECT_EQ(limited("198.51.100.3"), 0);
+  EXPECT_GE(limited("198.51.100.4"), 4);
+}
+
 TEST_P(Service_, SigtermAnswersWhatIsInFlightAndExitsZero) {
   std::vector<Account> players;
   for (int i = 0; i < 16; ++i) players.push_back(NewAccount());

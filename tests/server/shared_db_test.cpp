@@ -13,16 +13,6 @@ namespace {
 using namespace std::chrono_literals;
 const std::string kScores = "/v1/boards/popquiz_gold/scores/me";
 
-// Asks until `ok` holds, for at most five seconds.
-template <typename Fn>
-bool Eventually(Fn ok) {
-  for (int i = 0; i < 500; ++i) {
-    if (ok()) return true;
-    std::this_thread::sleep_for(10ms);
-  }
-  return ok();
-}
-
 class SharedDatabase : public ::testing::Test {
  protected:
   void SetUp() override {

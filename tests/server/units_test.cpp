@@ -8,6 +8,7 @@
 #include "server/Board.h"
 #include "server/JsonBody.h"
 #include "server/Names.h"
+#include "server/Proxies.h"
 #include "server/Secrets.h"
 #include "server/Trust.h"
 
@@ -306,6 +307,50 @@ TEST(JsonBody, StrictReading) {
   EXPECT_EQ(ParseBody(deep, false).error, "the body is nested deeper than 16 levels");
   EXPECT_EQ(ParseBody("", true).error, "");
   EXPECT_EQ(ParseBody(" \n", false).error, "the request needs a JSON body");
+}
+
+TEST(TrustedProxies, TheClientIsTheFirstHopNotOurs) {
+  std::string error;
+  auto proxies = TrustedProxies::Parse({"127.0.0.1", "10.1.0.0/16", "fd00::/8"}, &error);
+  ASSERT_TRUE(proxies) << error;
+  struct Case {
+    const char* peer;
+    const char* forwardedFor;
+    const char* realIp;
+    const char* client;
+  };
+  const std::vector<Case> cases = {
+      {"203.0.113.5", "198.51.100.1", "198.51.100.2", "203.0.113.5"},  // not a proxy of ours: its word counts nothing
+      {"127.0.0.1", "", "", "127.0.0.1"},
+      {"127.0.0.1", "198.51.100.1", "", "198.51.100.1"},
+      {"::ffff:127.0.0.1", "198.51.100.1", "", "198.51.100.1"},
+      {"127.0.0.1", "", "198.51.100.2", "198.51.100.2"},
+      {"127.0.0.1", "198.51.100.1", "198.51.100.2", "198.51.100.1"},
+      // What the client wrote itself stands left of what our proxies added.
+      {"127.0.0.1", "6.6.6.6, 198.51.100.1", "", "198.51.100.1"},
+      {"127.0.0.1", "6.6.6.6,198.51.100.1, 10.1.2.3", "", "198.51.100.1"},
+      {"127.0.0.1", "198.51.100.1:4711", "", "198.51.100.1"},
+      {"127.0.0.1", "[2001:db8::7]:4711, fd00::1", "", "2001:db8::7"},
+      {"fd12::1", "2001:db8::7", "", "2001:db8::7"},
+      // Garbage from a trusted hop: the hop itself is the client.
+      {"127.0.0.1", "not-an-address", "", "127.0.0.1"},
+      {"127.0.0.1", "198.51.100.1, junk, 10.1.0.9", "", "10.1.0.9"},
+      {"127.0.0.1", "", "junk", "127.0.0.1"},
+      // Only trusted hops: the farthest of them.
+      {"127.0.0.1", "10.1.9.9, 127.0.0.1", "", "10.1.9.9"},
+      {"10.2.0.1", "198.51.100.1", "", "10.2.0.1"},  // outside 10.1/16
+  };
+  for (const Case& c : cases) EXPECT_EQ(proxies->Client(c.peer, c.forwardedFor, c.realIp), c.client) << c.forwardedFor;
+
+  for (const char* bad :
+       {"", "localhost", "10.0.0.0/33", "::1/129", "10.0.0.0/", "10.0.0.0/8x", "127.0.0.1:80", "[::1]", "1.2.3.4/-1"}) {
+    error.clear();
+    EXPECT_FALSE(TrustedProxies::Parse({bad}, &error)) << bad;
+    EXPECT_NE(error.find("--trusted-proxy"), std::string::npos) << bad;
+  }
+  auto none = TrustedProxies::Parse({}, &error);
+  ASSERT_TRUE(none);
+  EXPECT_EQ(none->Client("127.0.0.1", "198.51.100.1", ""), "127.0.0.1");
 }
 
 }  // namespace

@@ -197,14 +197,15 @@ export async function englishMenu(game) {
 // What a test sees of its engine: the browser, its site, and fresh profiles
 // that are closed after each test whatever its outcome.
 class Env {
-  constructor(engine) {
+  constructor(engine, options) {
     this.engine = engine;
+    this.options = options;
     this.open_ = [];
   }
 
   async start() {
-    this.site = await startSite();
-    this.browser = await launch(this.engine);
+    this.site = this.options.site ? await this.options.site(this.engine) : await startSite();
+    this.browser = await launch(this.engine, this.options.launch?.(this.engine));
     this.touch = this.browser.touch;
   }
 
@@ -255,11 +256,14 @@ class Env {
   }
 }
 
-export function engines(title, register) {
+// `options.site(engine)` gives a site of another's ({ url, close() }) in
+// place of the local one; `options.launch(engine)` the engine's launch
+// options (a certificate to trust, say).
+export function engines(title, register, options = {}) {
   describe(title, { concurrency: true }, () => {
     for (const engine of enginesWanted()) {
       describe(engine, { concurrency: 1 }, () => {
-        const env = new Env(engine);
+        const env = new Env(engine, options);
         before(() => env.start(), { timeout: 60000 });
         afterEach(() => env.closeSessions());
         after(() => env.stop());

@@ -7,6 +7,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { chromium } from 'playwright-core';
 import { PageTab } from './pagetab.mjs';
+import { nssWith } from './trust.mjs';
 
 // Playwright adds --no-sandbox itself, which Chromium needs as root.
 const ARGS = [
@@ -32,8 +33,9 @@ export function chromiumPath() {
 
 // Playwright's own browser and a phone's context options, for tools that
 // need more of playwright than the shape the tests share (the idle-cost tool).
-export function launchChromium() {
-  return chromium.launch({ executablePath: chromiumPath(), args: ARGS });
+// `env`: the environment it runs in (a home of its own, say).
+export function launchChromium(env) {
+  return chromium.launch({ executablePath: chromiumPath(), args: ARGS, ...(env ? { env } : {}) });
 }
 export function phoneOptions({ width, height, scale }) {
   return { viewport: { width, height }, deviceScaleFactor: scale, isMobile: true, hasTouch: true };
@@ -69,8 +71,10 @@ class Session {
   }
 }
 
-export async function launch() {
-  const browser = await launchChromium();
+// `trust`: a site's certificate authority to trust (see trust.mjs).
+export async function launch({ trust } = {}) {
+  const home = trust ? nssWith(trust.ca, 'popquiz-chromium-home-') : null;
+  const browser = await launchChromium(home ? { ...process.env, HOME: home } : undefined);
   return {
     engine: 'chromium',
     touch: true,
@@ -81,9 +85,14 @@ export async function launch() {
       const options = phoneOptions({ width, height, scale });
       if (!onDisk) return new Session(await browser.newContext(options));
       const dir = mkdtempSync(join(tmpdir(), 'popquiz-chromium-'));
-      const context = await chromium.launchPersistentContext(dir, { ...options, executablePath: chromiumPath(), args: ARGS });
+      const context = await chromium.launchPersistentContext(dir, {
+        ...options, executablePath: chromiumPath(), args: ARGS, ...(home ? { env: { ...process.env, HOME: home } } : {}),
+      });
       return new Session(context, dir);
     },
-    close: () => browser.close(),
+    async close() {
+      await browser.close();
+      if (home) rmSync(home, { recursive: true, force: true });
+    },
   };
 }

@@ -2,8 +2,10 @@
 // Debian's Firefox ESR over WebDriver BiDi through puppeteer-core. Firefox
 // cannot pretend to be a touch device, so a tap is a mouse click at the same
 // point.
+import { rmSync } from 'node:fs';
 import puppeteer from 'puppeteer-core';
 import { PageTab } from './pagetab.mjs';
+import { nssWith } from './trust.mjs';
 
 export const FIREFOX = process.env.POPQUIZ_FIREFOX || '/usr/bin/firefox-esr';
 
@@ -37,15 +39,22 @@ class Session {
   close() { return this.context.close(); }
 }
 
-// `prefs`: more preferences, for a test of a browser set up otherwise.
-export async function launch({ prefs = {} } = {}) {
+// `prefs`: more preferences, for a test of a browser set up otherwise;
+// `trust`: a site's certificate authority, in a profile of its own (see
+// trust.mjs).
+export async function launch({ prefs = {}, trust } = {}) {
+  const profile = trust ? nssWith(trust.ca, 'popquiz-firefox-profile-') : null;
   const browser = await puppeteer.launch({
     browser: 'firefox', executablePath: FIREFOX, headless: true, extraPrefsFirefox: { ...PREFS, ...prefs },
+    ...(profile ? { userDataDir: profile } : {}),
   });
   return {
     engine: 'firefox',
     touch: false,
     async session(size) { return new Session(await browser.createBrowserContext(), size); },
-    close: () => browser.close(),
+    async close() {
+      await browser.close();
+      if (profile) rmSync(profile, { recursive: true, force: true });
+    },
   };
 }

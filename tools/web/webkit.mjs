@@ -62,10 +62,11 @@ async function waitForDriver(port, child) {
 }
 
 // Runs `fn(arg)` in the page and hands back its (awaited) value, as the
-// other engines' evaluate does.
-const EVALUATE = `const done = arguments[arguments.length - 1];
-const fn = new Function('return (' + arguments[0] + ')')();
-Promise.resolve().then(() => fn(arguments[1])).then(
+// other engines' evaluate does. The function's text is part of the script
+// WebDriver runs, never compiled by the page: a page's content security
+// policy forbids the page to turn text into code, and rightly so.
+const evaluating = (fn) => `const done = arguments[arguments.length - 1];
+Promise.resolve().then(() => (${fn})(arguments[0])).then(
   (v) => done(v === undefined ? { undefined: true } : { value: v }),
   (e) => done({ error: String((e && e.stack) || e) }));`;
 
@@ -88,7 +89,7 @@ class Tab {
   async back() { await (await this.select()).navigate().back(); }
   async url() { return (await this.select()).getCurrentUrl(); }
   async evaluate(fn, arg) {
-    const r = await (await this.select()).executeAsyncScript(EVALUATE, String(fn), arg === undefined ? null : arg);
+    const r = await (await this.select()).executeAsyncScript(evaluating(String(fn)), arg === undefined ? null : arg);
     if (r.error) throw new Error(`in the page: ${r.error}`);
     return r.undefined ? undefined : r.value;
   }
@@ -135,7 +136,7 @@ class Tab {
 // One WebKitWebDriver and one MiniBrowser per session: the driver takes a
 // single session at a time, and a MiniBrowser of its own is a fresh profile.
 class Session {
-  static async start(env, size) {
+  static async start(env, size, trust) {
     const port = await freePort();
     const child = spawn('WebKitWebDriver', [`--port=${port}`], { env, stdio: 'ignore' });
     const s = new Session();
@@ -145,7 +146,11 @@ class Session {
       await waitForDriver(port, child);
       s.driver = await new Builder().usingServer(`http://127.0.0.1:${port}`).withCapabilities({
         browserName: 'MiniBrowser',
-        'webkitgtk:browserOptions': { binary: MINIBROWSER, args: ['--automation'] },
+        'webkitgtk:browserOptions': {
+          binary: MINIBROWSER,
+          args: ['--automation'],
+          ...(trust ? { certificates: [{ host: trust.host, certificateFile: trust.certificate }] } : {}),
+        },
       }).build();
       await s.driver.manage().setTimeouts({ script: 60000, pageLoad: 30000 });
     } catch (e) {
@@ -168,16 +173,32 @@ class Session {
     await tab.resize(this.size.width, this.size.height);
     return tab;
   }
+  // A driver wedged by a test that timed out may never answer its quit, and
+  // a driver left running keeps the test runner waiting for good: the quit
+  // gets a few seconds, and then the driver goes whatever it is doing.
   async close() {
     try {
-      await this.driver.quit();
+      await Promise.race([this.driver.quit(), new Promise((ok) => setTimeout(ok, 10000).unref())]);
+    } catch {
+      // Its session may already be gone with the browser; the kill below is what counts.
     } finally {
-      this.child.kill();
+      await stopChild(this.child);
     }
   }
 }
 
-export async function launch() {
+// Ends a child process: TERM, and KILL when it has not gone a few seconds later.
+function stopChild(child) {
+  if (child.exitCode !== null || child.signalCode !== null) return Promise.resolve();
+  return new Promise((ok) => {
+    const hard = setTimeout(() => child.kill('SIGKILL'), 5000);
+    child.once('exit', () => (clearTimeout(hard), ok()));
+    child.kill();
+  });
+}
+
+// `trust`: a site's certificate to allow (see trust.mjs).
+export async function launch({ trust } = {}) {
   const x = await startXvfb();
   const config = mkdtempSync(join(tmpdir(), 'popquiz-webkit-'));
   mkdirSync(join(config, 'gtk-3.0'));
@@ -190,7 +211,7 @@ export async function launch() {
     touch: false,
     async session(size) {
       if (size.scale !== SCALE) throw new Error(`WebKit here runs at a pixel ratio of ${SCALE} only`);
-      const s = await Session.start(env, size);
+      const s = await Session.start(env, size, trust);
       sessions.add(s);
       const close = s.close.bind(s);
       s.close = () => (sessions.delete(s), close());
