@@ -3,6 +3,7 @@
 
 #include <random>
 
+#include "Texts.h"
 #include "game/Online.h"
 #include "platform/MemoryScoreTable.h"
 #include "platform/MemoryStore.h"
@@ -29,6 +30,28 @@ pf::EngineDef EngineDefOf(const GameDef& def, pf::Backend& backend, pf::Store& r
   d.seeded = def.seeded;
   d.windowAspect = def.windowAspect;
   return d;
+}
+
+// The stand-ins' words from the catalogue, in the language of a record code.
+pf::StandInTexts StandInWords(int language) {
+  using T = pf::StandInTexts;
+  static const std::pair<std::string T::*, const Text*> kWords[] = {
+      {&T::advert, &texts::kStandinAdvert},
+      {&T::rewardedAdvert, &texts::kStandinRewardedAdvert},
+      {&T::closeAdvert, &texts::kStandinCloseAdvert},
+      {&T::closesInOne, &texts::kStandinClosesInOne},
+      {&T::closesInMany, &texts::kStandinClosesInMany},
+      {&T::rewardInOne, &texts::kStandinRewardInOne},
+      {&T::rewardInMany, &texts::kStandinRewardInMany},
+      {&T::leaderboard, &texts::kStandinLeaderboard},
+      {&T::closeLeaderboard, &texts::kStandinCloseLeaderboard},
+      {&T::noScores, &texts::kStandinNoScores},
+      {&T::best, &texts::kStandinBest},
+      {&T::row, &texts::kStandinRowSpoken},
+  };
+  T t;
+  for (const auto& [field, text] : kWords) t.*field = text->In(language);
+  return t;
 }
 
 }  // namespace
@@ -63,6 +86,7 @@ void Game::InstallOnline() {
     // The shipped ad unit pays out the game's own reward.
     pf::SimAdsDef ads = def_.ads;
     ads.rewardAmount = rules::kAdvertReward;
+    ads.texts = [this] { return StandInWords(player_.language()); };
     ads_ = std::make_unique<pf::SimAdClient>(engine_, *host_, ads);
     engine_.SetAds(ads_.get());
   }
@@ -73,7 +97,9 @@ void Game::InstallOnline() {
   } else {
     if (def_.openScores) scores_ = def_.openScores(*kept_, def_.report);
     if (!scores_) scores_ = std::make_unique<pf::MemoryScoreTable>();
-    services_ = std::make_unique<pf::SimGameServices>(engine_, *host_, def_.services, *scores_);
+    pf::SimServicesDef services = def_.services;
+    services.texts = [this] { return StandInWords(player_.language()); };
+    services_ = std::make_unique<pf::SimGameServices>(engine_, *host_, services, *scores_);
     engine_.SetGameServices(services_.get());
   }
 }

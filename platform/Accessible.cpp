@@ -127,6 +127,7 @@ bool AccessibleScreen::Look(Engine& engine) {
     if (p.button) h.Number(p.button->interactable);
     if (text) h.Bytes(p.label->text().data(), p.label->text().size());
     h.Bytes(o->accessibleName.data(), o->accessibleName.size());
+    h.Number(o->accessibleFocus);
   }
   if (looked_ && h.h == hash_) return false;
   looked_ = true;
@@ -198,6 +199,7 @@ void AccessibleScreen::Describe(const std::vector<Object*>& objects) {
     AccessibleItem item;
     item.kind = control ? AccessibleItem::Kind::Control : AccessibleItem::Kind::Text;
     item.interactable = !control || p.button->interactable;
+    item.focus = o->accessibleFocus;
     item.id = o->id();
     item.object = o->name();
     item.rect = o->ScreenRect();

@@ -27,6 +27,7 @@ struct AccessibleItem {
   std::string text;      // what a reader says; empty for a control that nothing names
   Rect rect;             // on the canvas
   bool interactable = true;
+  bool focus = false;  // the reader's focus goes here when it comes (Object::accessibleFocus)
 };
 
 // Whether a label says something in words or numbers, rather than being a

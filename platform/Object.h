@@ -29,6 +29,10 @@ class Object {
   // What a screen reader calls the object where its labels would not say:
   // an icon, a padlock, a mark. Empty: its labels name it.
   std::string accessibleName;
+  // A screen reader's focus goes to the object when it comes into the
+  // reader's reach (an advert's title, then its close button), and back to
+  // where it was once every such object has gone.
+  bool accessibleFocus = false;
   Rect rect;
   int layer = 0;  // roots only: background below 0, overlays above
 

@@ -26,7 +26,10 @@ void QuizRun::ShowQuestion(int indeks) {
 
 void QuizRun::NormaleDondur() {
   for (const AnswerButton& b : cevapButonlari) {
-    if (b.button) b.button->interactable = true;
+    if (b.button) {
+      b.button->interactable = true;
+      b.button->object().accessibleName.clear();  // its option names it again
+    }
     if (b.image) {
       b.image->color = normalRenk;
       b.image->sprite = butonBg;

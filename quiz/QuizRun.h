@@ -62,8 +62,8 @@ class QuizRun : public pf::Component {
   // Puts bank entry `indeks` on screen: the question and, on button i, part
   // i of its options.
   void ShowQuestion(int indeks);
-  // Every answer button interactable, in the idle colour and picture; the
-  // labels are left to the next question.
+  // Every answer button interactable, in the idle colour and picture and
+  // named by its option; the labels are left to the next question.
   void NormaleDondur();
   // The flat feedback colour on every button named by `cevap`; returns how
   // many there were.

@@ -45,6 +45,7 @@ void SoruKontrol::SoruGetir() {
     return;
   }
   ShowQuestion(indeks);
+  SayProgress();
 }
 
 int SoruKontrol::RastgeleSoru() {

@@ -6,6 +6,7 @@
 
 #include "platform/AudioSource.h"
 #include "quiz/QuizRun.h"
+#include "texts/Text.h"
 
 class Basit;
 
@@ -45,6 +46,13 @@ class SoruKontrol : public QuizRun {
   std::function<void()> onNotEnoughGold;
   // Cell i shows the answer i + 1 of the run.
   std::vector<ProgressCell> progressCells;
+  // The strip, named for a screen reader after the question on screen and
+  // the marks so far, by `progressSpoken` ({1} of {2}, {3} right, {4} wrong).
+  pf::Object* progressStrip = nullptr;
+  Text progressSpoken;
+  // What a screen reader says after the letter of an option the fifty-fifty
+  // took away, instead of the blank button's name.
+  Text removedSpoken;
   pf::Object* sorusistemObje = nullptr;
   pf::AudioSource* _ses = nullptr;
   Basit* basit = nullptr;
@@ -84,6 +92,7 @@ class SoruKontrol : public QuizRun {
   // Feedback (answer buttons and progress strip).
   void Efektler(Feedback dy, HangiBtn cevap);
   void Progress(Feedback dy);
+  void SayProgress();
 
   // Records (best score and unlocks, gold).
   void SkorKayit();

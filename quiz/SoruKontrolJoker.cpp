@@ -57,6 +57,11 @@ void SoruKontrol::CevapEle() {
     kalan.button->interactable = true;
     if (auto harf = FromLetter(kalan.button->object().name()); harf && kalan.label)
       kalan.label->SetText(OptionText(*harf));
+    // A blank button would read as its bare letter, as if dimmed for a while.
+    const std::string removed = removedSpoken.In(player->language());
+    for (const AnswerButton* b : silinenler)
+      if (b != &kalan && !removed.empty())
+        b->button->object().accessibleName = b->button->object().name() + ", " + removed;
   }
   if (fiftyFiftyButton) fiftyFiftyButton->interactable = false;
   Click();

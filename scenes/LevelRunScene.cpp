@@ -67,6 +67,8 @@ void Titles(const Kit& k, pf::Object& kok, SoruKontrol& sk) {
 // Cell k is the cell of the k-th answer; cell "0" only anchors the strip.
 void ProgressStrip(pf::Object& kok, SoruKontrol& sk) {
   auto& progress = kok.AddChild("Progress", {62, 370, 956, 40});
+  sk.progressStrip = &progress;
+  sk.progressSpoken = texts::kRunProgressSpoken;
   progress.AddChild("0", {0, 0, 0, 0});
   for (int k = 1; k <= rules::kQuestionsPerRun; ++k) {
     auto& hucre = progress.AddChild(std::to_string(k), {float(k - 1) * 48.f, 0, 44, 40});
@@ -98,6 +100,7 @@ void Jokers(const Kit& k, pf::Object& kok, SoruKontrol& sk) {
   sk.fiftyFiftyButton = &ActionButton(k, kok, "CevapEle", 390, texts::kRunFiftyFifty, yari,
                                       WithNumbers(texts::kRunFiftyFiftySpoken, {rules::kFiftyFiftyPrice}));
   sk.fiftyFiftyButton->bind(sk, &SoruKontrol::CevapEle);
+  sk.removedSpoken = texts::kRunRemovedSpoken;
   ActionButton(k, kok, "OdulluReklam", 720, texts::kRunAdvert, std::string("+").append(odul),
                WithNumbers(texts::kRunAdvertSpoken, {rules::kAdvertReward}))
       .bind(sk, &SoruKontrol::OdulluReklam, RewardedAdvert::Show);

@@ -32,9 +32,7 @@ class CloseOverlay : public Component {
   OverlayHost::Id id_;
 };
 
-std::string WholeSecondsLeft(double left) {
-  return std::to_string(static_cast<long>(std::ceil(std::max(0.0, left - kSlack))));
-}
+long WholeSecondsLeft(double left) { return static_cast<long>(std::ceil(std::max(0.0, left - kSlack))); }
 
 }  // namespace
 
@@ -55,14 +53,17 @@ OverlayHost::Id OverlayHost::Open(OverlayDef def) {
   Object& root = engine_.CreateRoot(def.name, {0, 0, kCanvasW, kCanvasH}, kLayer);
   root.KeepAcrossLoads();
   root.Add<Image>(kShade);
-  root.AddChild(def.name + "Title", {60, 220, kCanvasW - 120, 140}).Add<Label>(def.title, 76.f, kText);
+  Object& title = root.AddChild(def.name + "Title", {60, 220, kCanvasW - 120, 140});
+  title.Add<Label>(def.title, 76.f, kText);
+  title.accessibleFocus = true;  // a reader starts at the top of what came over the game
   e->root = &root;
   e->def = std::move(def);
   if (e->def.content) e->def.content(root);
   e->endsAt = engine_.time() + e->def.countdown;
   e->counting = true;
-  e->countdown = &root.AddChild(e->def.name + "Countdown", {60, 820, kCanvasW - 120, 240})
-                      .Add<Label>(e->def.countdown > 0 ? WholeSecondsLeft(e->def.countdown) : "", 180.f, kText);
+  e->countdown = &root.AddChild(e->def.name + "Countdown", {60, 820, kCanvasW - 120, 240}).Add<Label>("", 180.f, kText);
+  if (e->def.countdown > 0) ShowSecondsLeft(*e, e->def.countdown);
+  if (!e->def.announce.empty()) engine_.app().Announce(e->def.announce);
   Id id = e->id;
   open_.push_back(std::move(e));
   if (open_.back()->def.countdown <= 0) FinishCountdown(*open_.back());
@@ -96,20 +97,31 @@ void OverlayHost::Tick(double now) {
     Entry& e = **it;
     double left = e.endsAt - now;
     if (left > kSlack) {
-      e.countdown->SetText(WholeSecondsLeft(left));
+      ShowSecondsLeft(e, left);
     } else {
       FinishCountdown(e);
     }
   }
 }
 
+// Its words are worked out again only when the whole second changes.
+void OverlayHost::ShowSecondsLeft(Entry& e, double left) {
+  const long seconds = WholeSecondsLeft(left);
+  std::string number = std::to_string(seconds);
+  if (e.countdown->text() == number) return;
+  e.countdown->SetText(std::move(number));
+  if (e.def.countdownSpoken) e.countdown->object().accessibleName = e.def.countdownSpoken(seconds);
+}
+
 void OverlayHost::FinishCountdown(Entry& e) {
   e.counting = false;
   e.countdown->SetText("");
+  e.countdown->object().accessibleName.clear();
   Object& close = e.root->AddChild(e.def.closeName, {kCanvasW - 200, 60, 140, 140});
   close.Add<Image>(kCloseFace, nullptr, 70.f);
   close.Add<Label>("\xE2\x9C\x95", 72.f, kText);  // ✕
-  close.accessibleName = "Close";
+  close.accessibleName = e.def.closeSpoken;
+  close.accessibleFocus = true;
   auto& closer = close.Add<CloseOverlay>(*this, e.id);
   close.Add<Button>().bind(closer, &CloseOverlay::Close);
   // The callback may close this very overlay.

@@ -16,12 +16,20 @@ class Label;
 class Object;
 
 // What a stand-in client puts over the game: a dark full-screen panel that
-// takes every tap, a title, an optional countdown, then a close button.
+// takes every tap, a title, an optional countdown, then a close button. A
+// screen reader's focus goes to the title as it opens and to the close
+// button as that comes, and back where it was once the overlay is gone.
 struct OverlayDef {
   std::string name;  // the root object, e.g. "Advert"
   std::string title;
-  std::string closeName;  // the close button object, e.g. "AdClose"
-  double countdown = 0;   // seconds before the close button appears
+  std::string closeName;              // the close button object, e.g. "AdClose"
+  std::string closeSpoken = "Close";  // the close button's name for a screen reader
+  double countdown = 0;               // seconds before the close button appears
+  // What the countdown says to a screen reader, by the whole seconds left;
+  // unset: its bare number.
+  std::function<std::string(long seconds)> countdownSpoken;
+  // Said to a screen reader as the overlay opens; empty: nothing.
+  std::string announce;
   // Extra content below the title, built once when the overlay opens.
   std::function<void(Object& panel)> content;
   // Main thread. Not called when the overlay is closed before the end.
@@ -61,6 +69,7 @@ class OverlayHost {
     bool counting;
   };
   void Tick(double now);
+  void ShowSecondsLeft(Entry& e, double left);
   void FinishCountdown(Entry& e);
 
   Engine& engine_;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/sim/SimAds.h"
 
+#include <cmath>
 #include <cstdio>
 #include <limits>
 
@@ -177,19 +178,28 @@ void SimAdClient::Show(const std::shared_ptr<AdObject>& ad) {
   // Whether this showing has earned its reward; the overlay's close tells
   // a rewarded advert's subscribers when it has not.
   auto earned = std::make_shared<bool>(false);
+  const StandInTexts words = def_.texts ? def_.texts() : StandInTexts{};
+  auto counting = [](std::string one, std::string many) {
+    return [one = std::move(one), many = std::move(many)](long s) { return WithNumber(s == 1 ? one : many, s); };
+  };
+  d.closeSpoken = words.closeAdvert;
   if (ad->rewarded()) {
     lastShownRewarded_ = ad;
-    d.title = "Rewarded advert";
+    d.title = words.rewardedAdvert;
     d.countdown = kRewardedSeconds;
+    d.countdownSpoken = counting(words.rewardInOne, words.rewardInMany);
     d.onCountdownDone = [this, ad, earned] {
       *earned = true;
       RaiseOn(ad, def_.rewardAmount);
       worker_.WaitIdle();
     };
   } else {
-    d.title = "Advert";
+    d.title = words.advert;
     d.countdown = kInterstitialSeconds;
+    d.countdownSpoken = counting(words.closesInOne, words.closesInMany);
   }
+  // A reader who pressed an answer learns why the game went away.
+  d.announce = d.title + ". " + d.countdownSpoken(std::lround(d.countdown));
   showing_ = ad;
   d.onClosed = [this, ad, earned] {
     showing_ = nullptr;

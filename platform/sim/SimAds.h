@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -10,6 +11,7 @@
 #include "platform/AdClient.h"
 #include "platform/FrameHook.h"
 #include "platform/sim/Overlay.h"
+#include "platform/sim/StandInTexts.h"
 #include "platform/sim/Worker.h"
 
 namespace pf {
@@ -24,6 +26,9 @@ struct SimAdsDef {
   // What the rewarded ad unit is set up to pay out at the advertising
   // service; the game sets it to the reward it grants.
   double rewardAmount = 20;
+  // The words of the advert's screen, asked for as each advert shows, so
+  // they follow the player's language; unset: English.
+  std::function<StandInTexts()> texts;
 };
 
 // The advertising SDK's stand-in. Loads complete on engine time and are

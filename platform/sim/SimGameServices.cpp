@@ -131,24 +131,27 @@ void SimGameServices::ShowLeaderboard(const std::string& board) {
   CloseLeaderboard();
   std::vector<ScoreTable::Row> rows = table_.Rows(board);
   Diagnose("leaderboard " + board + " with " + std::to_string(rows.size()) + " scores");
+  const StandInTexts words = def_.texts ? def_.texts() : StandInTexts{};
   OverlayDef d;
   d.name = "LeaderboardScreen";
-  d.title = "Leaderboard";
+  d.title = words.leaderboard;
   d.closeName = "LeaderboardClose";
-  d.content = [rows = std::move(rows)](Object& panel) {
+  d.closeSpoken = words.closeLeaderboard;
+  d.content = [rows = std::move(rows), words](Object& panel) {
     float y = OverlayHost::kContentTop;
-    std::string best = "No scores yet";
+    std::string best = words.noScores;
     if (!rows.empty()) {
       auto top = std::max_element(rows.begin(), rows.end(), [](auto& a, auto& b) { return a.score < b.score; });
-      best = "Best " + std::to_string(top->score);
+      best = WithNumber(words.best, top->score);
     }
     panel.AddChild("LeaderboardBest", {60, y, kCanvasW - 120, 120}).Add<Label>(best, 64.f, kText);
     y += 180;
     std::size_t shown = std::min(rows.size(), kLeaderboardRows);
     for (std::size_t i = 0; i < shown; ++i, y += 100) {
       const auto& row = rows[rows.size() - 1 - i];
-      panel.AddChild("LeaderboardRow" + std::to_string(i), {60, y, kCanvasW - 120, 90})
-          .Add<Label>(std::to_string(row.score), 52.f, kDim);
+      Object& o = panel.AddChild("LeaderboardRow" + std::to_string(i), {60, y, kCanvasW - 120, 90});
+      o.Add<Label>(std::to_string(row.score), 52.f, kDim);
+      o.accessibleName = WithNumber(words.row, row.score);
     }
   };
   d.onClosed = [this] { leaderboard_ = 0; };

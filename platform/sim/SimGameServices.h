@@ -11,6 +11,7 @@
 #include "platform/FrameHook.h"
 #include "platform/GameServices.h"
 #include "platform/sim/Overlay.h"
+#include "platform/sim/StandInTexts.h"
 #include "platform/sim/Worker.h"
 
 namespace pf {
@@ -25,6 +26,9 @@ struct SimServicesDef {
   // logging on: the SDK's console, not the game's log. Called from the
   // client's thread too. Unset, they are not written anywhere.
   std::function<void(const std::string&)> debugOut;
+  // The words of the leaderboard's screen, asked for as it opens, so they
+  // follow the player's language; unset: English.
+  std::function<StandInTexts()> texts;
 };
 
 // The game-services SDK's stand-in. Results are worked out on a thread of

@@ -32,7 +32,7 @@ void WebAccess::Send() {
   for (const AccessibleItem& it : screen_.items()) {
     const std::string language = def_.languageOf ? def_.languageOf(it.object) : std::string();
     popquiz_access_item(it.kind == AccessibleItem::Kind::Control, double(it.id), it.object.c_str(), it.text.c_str(),
-                        it.rect.x, it.rect.y, it.rect.w, it.rect.h, it.interactable, language.c_str());
+                        it.rect.x, it.rect.y, it.rect.w, it.rect.h, it.interactable, it.focus, language.c_str());
   }
   popquiz_access_end();
 }

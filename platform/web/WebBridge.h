@@ -38,11 +38,11 @@ void popquiz_audio_volume(float volume);
 // The accessible layer over the canvas (js/a11y.js): made once; then,
 // whenever what a screen reader reaches changed, a begin with the page's
 // language, one item for each control (control 1) or text in drawing
-// order, and an end. Lines for its live region come on their own.
+// order (focus 1: the reader's focus goes to it as it comes), and an end. Lines for its live region come on their own.
 void popquiz_access_start();
 void popquiz_access_begin(const char* language);
 void popquiz_access_item(int control, double id, const char* object, const char* text, float x, float y, float w,
-                         float h, int interactable, const char* language);
+                         float h, int interactable, int focus, const char* language);
 void popquiz_access_end();
 void popquiz_access_announce(const char* text);
 

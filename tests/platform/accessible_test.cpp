@@ -111,6 +111,20 @@ TEST(AccessibleScreen, ANamedObjectThatHoldsWordsSpeaksForThemAndANamedBoxWithNo
   EXPECT_EQ(reader.items()[1].text, "Time left");
 }
 
+TEST(AccessibleScreen, WhatAsksForTheFocusSaysSo) {
+  Screen s;
+  s.panel->Find("Heading")->accessibleFocus = true;
+  s.panel->SetActive(true);
+  s.Frames(1);
+  ASSERT_TRUE(s.reader.Look(s.engine));
+  ASSERT_EQ(s.reader.items().size(), 2u);
+  EXPECT_TRUE(s.reader.items()[0].focus);
+  EXPECT_FALSE(s.reader.items()[1].focus);
+  s.panel->Find("Heading")->accessibleFocus = false;
+  s.Frames(1);
+  EXPECT_TRUE(s.reader.Look(s.engine)) << "the page must hear of it";
+}
+
 TEST(AccessibleScreen, ChangesOnlyWhenWhatAReaderReachesChanges) {
   Screen s;
   ASSERT_TRUE(s.reader.Look(s.engine)) << "the first look always tells";

@@ -172,6 +172,57 @@ TEST(SimAds, AnAdvertCountsDownBeforeItCanBeClosedAndIsShownOnce) {
   EXPECT_EQ(rig.ads.stats().interstitialShows, 1);
 }
 
+// A reader who cannot see the advert come is told what it is and when it
+// can be closed, in the words the game gives; its title and then its close
+// button take the focus.
+TEST(SimAds, AnAdvertIsAnnouncedAndCountsDownInTheWordsItIsGiven) {
+  pf::StandInTexts french;
+  french.advert = "Pub";
+  french.rewardedAdvert = "Pub récompensée";
+  french.closeAdvert = "Fermer la pub";
+  french.closesInOne = "Tu peux la fermer dans {1} seconde";
+  french.closesInMany = "Tu peux la fermer dans {1} secondes";
+  french.rewardInOne = "Ton or arrive dans {1} seconde";
+  french.rewardInMany = "Ton or arrive dans {1} secondes";
+  struct Case {
+    bool rewarded, given;
+    const char* announced;
+    const char* lastSecond;
+    const char* close;
+  };
+  for (Case c :
+       {Case{false, false, "Advert. You can close it in 3 seconds", "You can close it in 1 second", "Close the advert"},
+        Case{false, true, "Pub. Tu peux la fermer dans 3 secondes", "Tu peux la fermer dans 1 seconde",
+             "Fermer la pub"},
+        Case{true, true, "Pub récompensée. Ton or arrive dans 5 secondes", "Ton or arrive dans 1 seconde",
+             "Fermer la pub"}}) {
+    SCOPED_TRACE(c.announced);
+    pf::SimAdsDef def;
+    if (c.given) def.texts = [&] { return french; };
+    Rig rig(def);
+    rig.engine.app().TakeAnnounced();
+    if (c.rewarded)
+      rig.Loaded(rig.ads.CreateRewarded("r"))->Show();
+    else
+      rig.Loaded(rig.ads.CreateInterstitial("i"))->Show();
+    EXPECT_EQ(rig.engine.app().TakeAnnounced(), std::vector<std::string>{c.announced});
+    pf::Object* title = rig.engine.Find("AdvertTitle");
+    ASSERT_NE(title, nullptr);
+    EXPECT_TRUE(title->accessibleFocus);
+    const double seconds = c.rewarded ? 5 : 3;
+    rig.Seconds(seconds - 0.5);
+    EXPECT_EQ(rig.Text("AdvertCountdown"), "1");
+    EXPECT_EQ(rig.engine.Find("AdvertCountdown")->accessibleName, c.lastSecond);
+    rig.Seconds(0.5);
+    pf::Object* close = rig.engine.Find("AdClose");
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->accessibleName, c.close);
+    EXPECT_TRUE(close->accessibleFocus);
+    EXPECT_EQ(rig.engine.Find("AdvertCountdown")->accessibleName, "") << "a finished countdown says nothing";
+    EXPECT_EQ(rig.engine.app().TakeAnnounced(), std::vector<std::string>{}) << "the focus tells the rest";
+  }
+}
+
 TEST(SimAds, AShowWhileAnAdvertIsOpenReplacesItAndTheOverlaySurvivesSceneLoads) {
   Rig rig;
   rig.engine.scenes().Register(1, [](pf::Engine& e) { e.CreateRoot("Sahne"); });

@@ -34,7 +34,8 @@ using Report = pf::SimGameServices::Report;
 using nlohmann::json;
 
 struct Rig : EngineRig {
-  explicit Rig(Mode mode = Mode::Ok) : host(engine), services(engine, host, {mode}, table) {}
+  explicit Rig(Mode mode = Mode::Ok) : Rig(pf::SimServicesDef{mode}) {}
+  explicit Rig(pf::SimServicesDef def) : host(engine), services(engine, host, std::move(def), table) {}
   // Completions, with whether each ran on the test's (main) thread.
   pf::Completion Recorder() {
     return [this](bool ok) { done.push_back({ok, std::this_thread::get_id() == main}); };
@@ -129,6 +130,32 @@ TEST(SimServices, TheLeaderboardListsTheBoardsNewestScoresAndClosesEitherWay) {
   EXPECT_FALSE(rig.engine.BackKeyDown());
   EXPECT_EQ(rig.engine.Find("LeaderboardScreen"), nullptr);
   EXPECT_EQ(rig.services.stats().leaderboardShows, 2);
+}
+
+TEST(SimServices, TheLeaderboardSpeaksTheWordsItIsGiven) {
+  pf::SimServicesDef def;
+  def.texts = [] {
+    pf::StandInTexts t;
+    t.leaderboard = "Classement";
+    t.closeLeaderboard = "Fermer le classement";
+    t.noScores = "Pas encore de scores";
+    t.best = "Meilleur\u202f: {1}";
+    t.row = "{1} or";
+    return t;
+  };
+  Rig rig(def);
+  rig.services.ShowLeaderboard("gold");
+  EXPECT_EQ(rig.Text("LeaderboardScreenTitle"), "Classement");
+  EXPECT_EQ(rig.Text("LeaderboardBest"), "Pas encore de scores");
+  EXPECT_EQ(rig.engine.Find("LeaderboardClose")->accessibleName, "Fermer le classement");
+  EXPECT_TRUE(rig.engine.Find("LeaderboardScreenTitle")->accessibleFocus);
+  rig.Tap("LeaderboardClose");
+  rig.services.ReportScore(120, "gold", nullptr);
+  rig.Seconds(0.3);
+  rig.services.ShowLeaderboard("gold");
+  EXPECT_EQ(rig.Text("LeaderboardBest"), "Meilleur\u202f: 120");
+  EXPECT_EQ(rig.Text("LeaderboardRow0"), "120");
+  EXPECT_EQ(rig.engine.Find("LeaderboardRow0")->accessibleName, "120 or") << "a bare number says what it counts";
 }
 
 TEST(SimServices, ADayOfReportsKeepsTheNewestAndCountsTheRest) {

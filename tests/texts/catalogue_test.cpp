@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "common/GameRig.h"
-#include "game/OnlineTexts.h"
+#include "game/Online.h"
 #include "platform/Label.h"
 #include "shell/UILang.h"
 #include "texts/textgen/Catalogue.h"

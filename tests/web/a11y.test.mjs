@@ -23,7 +23,8 @@ async function devtools(game, run) {
   }
 }
 
-// What a reader finds: buttons and texts by name, and what the status says.
+// What a reader finds: buttons and texts by name, the buttons it hears as
+// unavailable, where its focus is, and the lines the status has spoken.
 async function read(game) {
   if (game.engine === 'chromium') {
     const { nodes } = await game.tab.cdp('Accessibility.getFullAXTree');
@@ -31,18 +32,27 @@ async function read(game) {
     const name = (n) => String(n.name?.value ?? '');
     const byId = new Map(nodes.map((n) => [n.nodeId, n]));
     const spoken = (n) => (n.role?.value === 'StaticText' ? name(n) : (n.childIds || []).map((c) => spoken(byId.get(c))).join(''));
+    const has = (n, p) => (n.properties || []).some((q) => q.name === p && q.value?.value === true);
+    const buttons = seen.filter((n) => n.role.value === 'button');
+    const focused = seen.find((n) => n.role.value !== 'RootWebArea' && has(n, 'focused'));
     return {
-      buttons: seen.filter((n) => n.role.value === 'button').map(name),
+      buttons: buttons.map(name),
+      off: buttons.filter((n) => has(n, 'disabled')).map(name),
       texts: seen.filter((n) => n.role.value === 'StaticText').map(name),
-      status: seen.filter((n) => n.role.value === 'status').map(spoken),
+      focus: focused ? (focused.role.value === 'button' ? name(focused) : spoken(focused)) : '',
+      status: seen.filter((n) => n.role.value === 'status').flatMap((n) => (n.childIds || []).map((c) => spoken(byId.get(c)))),
     };
   }
   return game.tab.evaluate(() => {
     const all = [...document.querySelectorAll('#popquiz-access .pq-a11y')].filter((e) => getComputedStyle(e).visibility !== 'hidden');
+    const buttons = all.filter((e) => e.localName === 'button');
+    const focused = document.activeElement;
     return {
-      buttons: all.filter((e) => e.localName === 'button').map((e) => e.textContent),
+      buttons: buttons.map((e) => e.textContent),
+      off: buttons.filter((e) => e.getAttribute('aria-disabled') === 'true').map((e) => e.textContent),
       texts: all.filter((e) => e.localName === 'p').map((e) => e.textContent),
-      status: [document.querySelector('#popquiz-live[role=status]')?.textContent ?? ''],
+      focus: focused && all.includes(focused) ? focused.textContent : '',
+      status: [...document.querySelectorAll('#popquiz-live[role=status] > *')].map((e) => e.textContent),
     };
   });
 }
@@ -173,6 +183,108 @@ engines('a11y', (env) => {
     await game.assertClean();
   });
 
+  env.test('a level run tells where it stands, in the player\'s language, and an option the fifty-fifty took reads as removed', { timeout: 120000 }, async () => {
+    const game = await env.open();
+    await press(game, 'Français');
+    await game.until((t) => t.scene === 0 && t, 'the menu');
+    await game.tap('OyunModu');
+    await game.tap('Leveller');
+    await game.tap('Level1');
+    await game.waitFor('SoruSistem/A');
+    const strip = (q, right, wrong) => `Question ${q} sur 20. Bonnes réponses\u202f: ${right}, mauvaises\u202f: ${wrong}`;
+    await until('the strip read', async () => (await read(game)).texts.includes(strip(1, 0, 0)));
+
+    const fifty = (await game.find('CevapEle')).a11y;
+    await press(game, fifty, 'Enter');
+    const seen = await until('two options removed', async () => {
+      const r = await read(game);
+      return r.buttons.filter((b) => /^[A-D], éliminée$/.test(b)).length === 2 && r;
+    });
+    const removed = seen.buttons.filter((b) => /^[A-D], éliminée$/.test(b));
+    assert.deepEqual(seen.off.filter((b) => /^[A-D]\b/.test(b)).sort(), removed.sort(), 'a removed option cannot be pressed');
+    const kept = seen.buttons.filter((b) => /^[A-D]\)/.test(b));
+    assert.equal(kept.length, 2, `two options stay: ${seen.buttons}`);
+    assert.ok(!seen.buttons.includes('A') && !seen.buttons.includes('B'), 'no bare letter is left to read');
+
+    await press(game, kept[0], 'Enter');
+    const panel = await game.until((t) => Game.pick(t, 'SonrakiSoru') && t, 'the answer panel');
+    const right = Game.pick(panel, 'DoğruPanel') ? 1 : 0;
+    await press(game, panel.objects.find((o) => o.path.endsWith('SonrakiSoru/Yazi')).label, 'Enter');
+    await until('the strip of the second question', async () => (await read(game)).texts.includes(strip(2, right, 1 - right)));
+    assert.ok(!(await read(game)).buttons.some((b) => /éliminée/.test(b)), 'the next question has all four options');
+    await game.assertClean();
+  });
+
+  env.test('an interstitial is announced and takes the focus to its title, then to its close button, and gives it on to the panel it covered', { timeout: 120000 }, async () => {
+    const game = await env.open('?ads=ready');
+    await press(game, 'English');
+    await press(game, 'Play');
+    await press(game, 'Levels');
+    await game.tap('Level1');
+    // Answering A brings an advert at the second wrong answer or the fifth right one.
+    for (let i = 0; i < 8; i++) {
+      await press(game, await label(game, 'SoruSistem/A/Yazi'), 'Enter');
+      const t = await game.until((tr) => (Game.pick(tr, 'Advert') || Game.pick(tr, 'SonrakiSoru')) && tr, 'an advert or a panel');
+      if (Game.pick(t, 'Advert')) break;
+      await press(game, 'Next question', 'Enter');
+      await game.until((tr) => !Game.pick(tr, 'SonrakiSoru') && tr, 'the next question');
+    }
+    await game.waitFor('Advert');
+    const heard = await until('the advert announced and its title focused', async () => {
+      const r = await read(game);
+      return r.status.includes('Advert. You can close it in 3 seconds') && r.focus === 'Advert' && r;
+    });
+    assert.ok(!heard.buttons.some((b) => /^[A-D]\)/.test(b)), 'nothing of the game under the advert is reached');
+    assert.ok(heard.texts.some((t) => /^You can close it in [1-3] seconds?$/.test(t)), `the countdown says what it counts: ${heard.texts}`);
+    await game.shot('a11y-advert');
+    await until('the focus on the close button', async () => (await read(game)).focus === 'Close the advert', 30000);
+    await game.key('Enter');
+    await game.until((t) => !Game.pick(t, 'Advert') && t, 'the advert closed');
+    const panel = await game.until((t) => Game.pick(t, 'SonrakiSoru') && t, 'the panel under it');
+    const heading = panel.objects.find((o) => /Panel\/Kart\/Baslik$/.test(o.path)).label;
+    await until('the focus on the panel\'s heading', async () => (await read(game)).focus === heading);
+    await game.assertClean();
+  });
+
+  env.test('the stand-ins speak the player\'s language, and a rewarded advert and the leaderboard give the focus back to the button that opened them', { timeout: 120000 }, async () => {
+    const game = await env.open('?ads=ready');
+    await press(game, 'Türkçe');
+    await game.until((t) => t.scene === 0 && t, 'the menu');
+    const market = await label(game, 'Market/Yazi');
+    await press(game, market, 'Enter');
+    const watch = await label(game, 'Reklam/Yazi');
+    await untilButton(game, watch);
+    await sleep(300);  // the rewarded advert loads
+    await press(game, watch, 'Enter');
+    await until('the rewarded advert announced and its title focused', async () => {
+      const r = await read(game);
+      return r.status.includes('Ödüllü reklam. Altının 5 saniye sonra geliyor') && r.focus === 'Ödüllü reklam';
+    });
+    await until('the focus on the close button', async () => (await read(game)).focus === 'Reklamı kapat', 30000);
+    await game.key('Enter');
+    await until('the focus back on the button that opened it', async () => (await read(game)).focus === watch);
+
+    await press(game, 'Ana menü', 'Enter');
+    await game.until((t) => t.scene === 0 && t, 'the menu again');
+    await game.command('services signin ok');
+    const board = await label(game, 'Leaderboard/Yazi');
+    await press(game, board, 'Enter');
+    const open = await until('the leaderboard read', async () => {
+      const r = await read(game);
+      return r.texts.includes('Henüz skor yok') && r.buttons.includes('Kapat') && r;
+    });
+    assert.equal(open.focus, 'Liderlik tablosu', 'the reader starts at its title');
+    await game.shot('a11y-leaderboard');
+    await game.key('Escape');
+    await until('the focus back on the leaderboard button', async () => (await read(game)).focus === board);
+
+    // A finger that opens it sees no keyboard's focus ring on what took the focus.
+    await game.tap('Leaderboard');
+    await until('the title focused', async () => (await read(game)).focus === 'Liderlik tablosu');
+    assert.equal(await game.tab.evaluate(() => getComputedStyle(document.activeElement).opacity), '0');
+    await game.assertClean();
+  });
+
   env.test('the live region speaks what the game announces, again when it repeats', { timeout: 60000 }, async () => {
     const game = await env.open();
     const before = await game.tab.evaluate(() => {
@@ -188,8 +300,12 @@ engines('a11y', (env) => {
     });
     assert.equal(first, 'Wrong! Score = (0/20)');
     await game.command('announce Wrong! Score = (0/20)');
-    assert.equal(await game.tab.evaluate(() => document.querySelector('#popquiz-live > *') !== window.popquizSpoken), true,
+    assert.equal(await game.tab.evaluate(() => document.querySelector('#popquiz-live > :last-child') !== window.popquizSpoken), true,
       'a repeated line comes as a new node, which a reader speaks again');
+    // A line that follows another at once is added beside it, not put in
+    // its place before a reader has said it; a few are kept.
+    for (const line of ['Right', 'Advert. You can close it in 3 seconds', 'Correct! Score = (1/20)']) await game.command(`announce ${line}`);
+    await until('the lines read', async () => (await read(game)).status.join('|') === 'Right|Advert. You can close it in 3 seconds|Correct! Score = (1/20)');
     await game.assertClean();
   });
 

@@ -7,6 +7,9 @@
 // transparent and lets every pointer through to the canvas. Activating a
 // button (a screen reader's double tap, Enter, Space, click()) presses its
 // control through the engine. A live region speaks what the game announces.
+// What the game asks to take the focus (an advert's title, then its close
+// button) takes it as it comes, and the focus goes back where it was once
+// all of it has gone.
 mergeInto(LibraryManager.library, {
   $PQAccess__deps: ['$PQ', '$PQScreen'],
   $PQAccess: {
@@ -17,6 +20,8 @@ mergeInto(LibraryManager.library, {
     placed: '',
     next: null,  // the description being handed over
     pressedAt: 0,  // when a press went that the layer has not yet caught up with
+    returnTo: null,  // while something holds the focus it took: the id of what had it, 0 for nothing
+    spoken: 3,  // lines the live region keeps, the newest last
     updates: 0,
     // Set by the entry point: a press at canvas point (x, y).
     press: function(x, y) {},
@@ -31,7 +36,8 @@ mergeInto(LibraryManager.library, {
       '  overflow: hidden; white-space: pre-line; pointer-events: none; outline: none; -webkit-appearance: none;',
       '  appearance: none; box-shadow: none; }',
       // Only a keyboard's focus shows: it tells a sighted keyboard player where Enter lands.
-      '.pq-a11y:focus-visible { opacity: 1; outline: 4px solid #ffc93c; outline-offset: 2px; }',
+      // The browser's own guess would also show it to a finger whose advert took the focus.
+      '.pq-keys .pq-a11y:focus-visible { opacity: 1; outline: 4px solid #ffc93c; outline-offset: 2px; }',
       '#popquiz-live { position: fixed; left: 0; top: 0; width: 1px; height: 1px; overflow: hidden;',
       '  clip-path: inset(50%); white-space: nowrap; pointer-events: none; }',
     ].join('\n'),
@@ -48,11 +54,17 @@ mergeInto(LibraryManager.library, {
       PQAccess.live.id = 'popquiz-live';
       PQAccess.live.setAttribute('role', 'status');
       PQAccess.live.setAttribute('aria-live', 'polite');
-      PQAccess.live.setAttribute('aria-atomic', 'true');
+      // Each line is spoken as it is added, so one that follows another
+      // within a frame (an answer's mark, then the advert it brought) does
+      // not take its place.
+      PQAccess.live.setAttribute('aria-atomic', 'false');
       document.body.appendChild(PQAccess.layer);
       document.body.appendChild(PQAccess.live);
       PQAccess.nodes = new Map();
       window.addEventListener('resize', PQAccess.place);
+      var keys = function(on) { return function() { PQAccess.layer.classList.toggle('pq-keys', on); }; };
+      window.addEventListener('keydown', keys(true), true);
+      ['pointerdown', 'touchstart', 'mousedown'].forEach(function(type) { window.addEventListener(type, keys(false), true); });
       // A cover of the page stands in for the game: a reader finds that,
       // not what lies under it.
       var covered = function() { PQAccess.layer.style.visibility = PQScreen.covered() ? 'hidden' : ''; };
@@ -104,6 +116,8 @@ mergeInto(LibraryManager.library, {
       var items = msg.items;
       var box = PQAccess.box, focused = document.activeElement;
       var hadFocus = focused && focused !== document.body && box.contains(focused);
+      // A reader busy elsewhere in the page (its own covers) keeps its place.
+      var free = !focused || focused === document.body || hadFocus;
       var kept = new Map(), added = [];
       items.forEach(function(it, n) {
         var el = PQAccess.nodes.get(it.id);
@@ -111,6 +125,8 @@ mergeInto(LibraryManager.library, {
           el = PQAccess.element(it.k);
           added.push(el);
         }
+        el.pqId = it.id;
+        el.pqFocus = it.f;
         var name = it.t || it.o;
         if (el.textContent !== name) el.textContent = name;
         if ((el.getAttribute('lang') || '') !== (it.lang || '')) {
@@ -136,24 +152,46 @@ mergeInto(LibraryManager.library, {
         if (!kept.has(id)) el.remove();
       });
       PQAccess.nodes = kept;
-      // A reader whose element went with the old screen goes on at the new
-      // one's heading (its largest new text: a title, the question), else
-      // at its first new control.
-      if (hadFocus && !focused.isConnected) {
-        var area = function(el) { return el.pqRect[2] * el.pqRect[3]; };
-        var texts = added.filter(function(el) { return el.localName === 'p'; });
-        var next = texts.sort(function(a, b) { return area(b) - area(a); })[0] || added[0] || box.firstChild;
-        if (next) next.focus();
+      var lost = hadFocus && !focused.isConnected;
+      var taker = added.filter(function(el) { return el.pqFocus; })[0];
+      var holding = false;
+      kept.forEach(function(el) { holding = holding || el.pqFocus; });
+      if (taker && free) {
+        if (PQAccess.returnTo === null) PQAccess.returnTo = hadFocus ? focused.pqId : 0;
+        taker.focus();
+      } else if (!holding && PQAccess.returnTo !== null) {
+        // Back where the reader was, when that is still on screen; nothing
+        // had the focus, nothing gets it.
+        var back = PQAccess.nodes.get(PQAccess.returnTo);
+        var left = PQAccess.returnTo;
+        PQAccess.returnTo = null;
+        if (lost || document.activeElement === document.body) {
+          if (back) back.focus();
+          else if (lost && left) PQAccess.onward(added, box);
+        }
+      } else if (lost) {
+        PQAccess.onward(added, box);
       }
       PQAccess.updates++;
       PQAccess.layer.setAttribute('data-updates', String(PQAccess.updates));
+    },
+    // A reader whose element went with the old screen goes on at the new
+    // one's heading (its largest new text: a title, the question), else at
+    // its first new control.
+    onward: function(added, box) {
+      var area = function(el) { return el.pqRect[2] * el.pqRect[3]; };
+      var texts = added.filter(function(el) { return el.localName === 'p'; });
+      var next = texts.sort(function(a, b) { return area(b) - area(a); })[0] || added[0] || box.firstChild;
+      if (next) next.focus();
     },
     // A new node each time, so a reader speaks a line again when it repeats.
     announce: function(text) {
       PQAccess.start();
       var p = document.createElement('p');
       p.textContent = text;
-      PQAccess.live.replaceChildren(p);
+      var live = PQAccess.live;
+      live.appendChild(p);
+      while (live.childNodes.length > PQAccess.spoken) live.removeChild(live.firstChild);
     },
   },
 
@@ -167,10 +205,10 @@ mergeInto(LibraryManager.library, {
   },
 
   popquiz_access_item__deps: ['$PQAccess'],
-  popquiz_access_item: function(control, id, object, text, x, y, w, h, interactable, language) {
+  popquiz_access_item: function(control, id, object, text, x, y, w, h, interactable, focus, language) {
     PQAccess.next.items.push({
       k: control ? 'b' : 't', id: id, o: UTF8ToString(object), t: UTF8ToString(text), r: [x, y, w, h],
-      on: !!interactable, lang: UTF8ToString(language),
+      on: !!interactable, f: !!focus, lang: UTF8ToString(language),
     });
   },
 
