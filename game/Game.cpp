@@ -43,9 +43,10 @@ pf::StandInTexts StandInWords(int language) {
       {&T::closesInMany, &texts::kStandinClosesInMany},
       {&T::rewardInOne, &texts::kStandinRewardInOne},
       {&T::rewardInMany, &texts::kStandinRewardInMany},
-      {&T::leaderboard, &texts::kStandinLeaderboard},
-      {&T::closeLeaderboard, &texts::kStandinCloseLeaderboard},
-      {&T::noScores, &texts::kStandinNoScores},
+      // The board says what the server's leaderboard screen says.
+      {&T::leaderboard, &texts::kOnlineTitle},
+      {&T::closeLeaderboard, &texts::kOnlineClose},
+      {&T::noScores, &texts::kOnlineEmpty},
       {&T::best, &texts::kStandinBest},
       {&T::row, &texts::kStandinRowSpoken},
   };
