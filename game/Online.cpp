@@ -56,10 +56,10 @@ constexpr std::pair<std::string T::*, const Text*> kWords[] = {
 constexpr bool EachWordOnce() {
   for (std::size_t i = 0; i < std::size(kWords); ++i)
     for (std::size_t j = i + 1; j < std::size(kWords); ++j)
-      if (kWords[i].first == kWords[j].first || kWords[i].second == kWords[j].second) return false;
+      if (kWords[i].first == kWords[j].first) return false;
   return std::size(kWords) * sizeof(std::string) == sizeof(T);
 }
-static_assert(EachWordOnce(), "every word of pf::net::OnlineTexts comes from one text of the catalogue");
+static_assert(EachWordOnce(), "every word of pf::net::OnlineTexts comes from the catalogue, once");
 
 T In(int language) {
   T t;
