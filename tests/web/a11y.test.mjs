@@ -271,7 +271,7 @@ engines('a11y', (env) => {
     await press(game, board, 'Enter');
     const open = await until('the leaderboard read', async () => {
       const r = await read(game);
-      return r.texts.includes('Henüz skor yok') && r.buttons.includes('Kapat') && r;
+      return r.texts.includes('Henüz puan yok') && r.buttons.includes('Liderlik tablosunu kapat') && r;
     });
     assert.equal(open.focus, 'Liderlik tablosu', 'the reader starts at its title');
     await game.shot('a11y-leaderboard');
