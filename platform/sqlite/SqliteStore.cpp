@@ -348,6 +348,13 @@ bool SqliteStore::WaitToRead(std::string& why) {
     }
     if (o != Outcome::Later) break;
     if (LoadReadOnly(kBusyMs)) {
+      // The lock may have gone between the two looks: then the record is
+      // the session's at once, and there is nothing to tell.
+      if (Connect(0, why) == Outcome::Ok) {
+        retry_ = false;
+        Adopt();
+        return true;
+      }
       Report("the record " + shown_ + " is locked by another program (" + why +
              "); its progress is loaded, and new progress is saved as soon as the lock is gone");
       return true;

@@ -187,7 +187,9 @@ TEST_F(StoreFaults, AFullDiskIsReportedOnceAndTheSessionStaysConsistent) {
 // The one line a session reported on stderr matches each expected part.
 void SatirlarBekleneni(const std::vector<std::string>& satirlar, const std::vector<std::string>& beklenen,
                        const char* ad) {
-  EXPECT_EQ(satirlar.size(), beklenen.size()) << ad << ": " << (satirlar.empty() ? "" : satirlar[0]);
+  std::string hepsi;
+  for (auto& l : satirlar) hepsi += "\n  " + l;
+  EXPECT_EQ(satirlar.size(), beklenen.size()) << ad << ":" << hepsi;
   for (auto& b : beklenen) {
     bool var = false;
     for (auto& l : satirlar) var |= l.find(b) != std::string::npos;
