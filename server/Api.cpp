@@ -220,11 +220,12 @@ void Api::Dispatch(const CallPtr& call) {
     const std::string& auth = call->req.authorization;
     constexpr std::string_view kBearer = "Bearer ";
     if (auth.empty()) return call->Finish(Error(401, "sign in: send Authorization: Bearer SECRET"));
-    std::optional<std::int64_t> id;
+    Service::Auth a;
     if (auth.size() > kBearer.size() && auth.compare(0, kBearer.size(), kBearer) == 0)
-      id = service_.Authenticate(std::string_view(auth).substr(kBearer.size()));
-    if (!id) return call->Finish(Error(401, "the secret is not valid; create a new account"));
-    player = *id;
+      a = service_.Authenticate(std::string_view(auth).substr(kBearer.size()));
+    if (a.unavailable) return call->Finish(Error(503, kUnavailable));
+    if (!a.player) return call->Finish(Error(401, "the secret is not valid; create a new account"));
+    player = *a.player;
     if (!perPlayer_.Allow(std::to_string(player))) return call->Finish(TooMany());
   }
 

@@ -64,11 +64,11 @@ void Service::LoadAll(bool prune) {
     if (!scored.count(id)) board_.Erase(id);
 }
 
-std::optional<std::int64_t> Service::Authenticate(std::string_view secret) {
+Service::Auth Service::Authenticate(std::string_view secret) {
   const auto hash = HashSecret(secret);
-  if (!hash) return std::nullopt;
-  if (auto id = directory_.ByHash(*hash)) return id;
-  if (!store_->Shared()) return std::nullopt;
+  if (!hash) return {};
+  if (auto id = directory_.ByHash(*hash)) return {id};
+  if (!store_->Shared()) return {};
   // Made by another process, and its notice has not come yet (or it came
   // without the hash, which notices never carry).
   std::optional<Player> p;
@@ -78,11 +78,12 @@ std::optional<std::int64_t> Service::Authenticate(std::string_view secret) {
   } catch (const StoreError& e) {
     metrics_.dbErrors++;
     std::fprintf(stderr, "popquiz-server: looking up an account failed: %s\n", e.what());
-    return std::nullopt;
+    // Not a 401: a client takes that as its account gone for good.
+    return {std::nullopt, true};
   }
-  if (!p) return std::nullopt;
+  if (!p) return {};
   directory_.Put(*p, hash);
-  return p->id;
+  return {p->id};
 }
 
 bool Service::Submit(WriteOp op, Done done) {

@@ -44,8 +44,13 @@ class Service final : public ChangeSink {
   Directory& directory() { return directory_; }
   Metrics& metrics() { return metrics_; }
 
-  // The player a bearer secret belongs to, or nullopt.
-  std::optional<std::int64_t> Authenticate(std::string_view secret);
+  // The player a bearer secret belongs to, or none; `unavailable` when the
+  // database could not be asked, which says nothing of the secret.
+  struct Auth {
+    std::optional<std::int64_t> player;
+    bool unavailable = false;
+  };
+  Auth Authenticate(std::string_view secret);
 
   // `done` runs on the writer's thread after the commit (ok) or its failure.
   using Done = std::function<void(WriteOp& op, bool ok)>;
