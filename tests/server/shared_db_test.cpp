@@ -77,17 +77,12 @@ TEST_F(SharedDatabase, ADatabaseThatStopsAnsweringIsReportedNotShown) {
   const json p = ca_->Create().Json();
   const std::string ps = p["secret"];
   ASSERT_EQ(ca_->Report(ps, 5).status, 200);
-  // An account made on B, whose secret A has never been shown.
-  const std::string qs = cb_->Create().Json()["secret"];
   const std::string base = db_.substr(0, db_.rfind('/') + 1) + "popquiz";
   PgExec(base, "DROP DATABASE " + db_.substr(db_.rfind('/') + 1) + " WITH (FORCE)");
   EXPECT_TRUE(Eventually([&] { return ca_->Send("GET", "/healthz").status == 503; }));
   Reply r = ca_->Report(ps, 6);
   EXPECT_EQ(r.status, 503) << a_->Stderr();
   EXPECT_EQ(r.Json(), (json{{"error", "the database is not answering; try again in a moment"}}));
-  // A secret that cannot be looked up is not a wrong one: a client would
-  // take a 401 as its account gone for good.
-  EXPECT_EQ(ca_->Send("GET", "/v1/players/me", {}, qs).status, 503);
   // What is in memory is still served.
   EXPECT_EQ(ca_->Send("GET", kScores, {}, ps).status, 200);
   Reply m = ca_->Send("GET", "/metrics");

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The server's pieces that need no process: names, the trust bound, ranks.
+// The server's pieces that need no process: names, the trust bound, ranks,
+// the secrets' check.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -10,6 +11,7 @@
 #include "server/Names.h"
 #include "server/Proxies.h"
 #include "server/Secrets.h"
+#include "server/Service.h"
 #include "server/Trust.h"
 
 namespace {
@@ -351,6 +353,38 @@ TEST(TrustedProxies, TheClientIsTheFirstHopNotOurs) {
   auto none = TrustedProxies::Parse({}, &error);
   ASSERT_TRUE(none);
   EXPECT_EQ(none->Client("127.0.0.1", "198.51.100.1", ""), "127.0.0.1");
+}
+
+// A database shared with other processes, which answers a lookup with
+// nobody, or not at all.
+class LookupStore : public Store {
+ public:
+  explicit LookupStore(bool answers) : answers_(answers) {}
+  bool Shared() const override { return true; }
+  LoadedFrom Load(const LoadSink&) override { return LoadedFrom::kPrimary; }
+  void Commit(std::vector<WriteOp*>&) override {}
+  std::optional<Player> FindBySecret(const SecretHash&) override {
+    if (!answers_) throw StoreError("server closed the connection unexpectedly");
+    return std::nullopt;
+  }
+  bool Ping() override { return answers_; }
+
+ private:
+  bool answers_;
+};
+
+// A secret no account has is refused; one the database cannot be asked
+// about is not, since a client takes a refusal as its account gone.
+TEST(Service, ASecretThatCannotBeLookedUpIsNotRefused) {
+  for (bool answers : {true, false}) {
+    SCOPED_TRACE(answers ? "the database answers" : "the database does not answer");
+    Metrics metrics;
+    Service service(std::make_unique<LookupStore>(answers), "popquiz_gold", metrics);
+    const Service::Auth a = service.Authenticate(NewSecret());
+    EXPECT_FALSE(a.player);
+    EXPECT_EQ(a.unavailable, !answers);
+    EXPECT_FALSE(service.Authenticate("not a secret").unavailable) << "a malformed secret needs no lookup";
+  }
 }
 
 }  // namespace
