@@ -84,30 +84,22 @@ class Tab {
     }
     return this.driver;
   }
-  // One session drives every tab, each command in the window selected
-  // last: commands of two tabs sent at once (a test's Promise.all) wait in
-  // turn, or one would run in the other's window.
-  on(command) {
-    const turn = (this.session.turn || Promise.resolve()).then(async () => command(await this.select()));
-    this.session.turn = turn.catch(() => {});
-    return turn;
-  }
-  async goto(url) { await this.on((d) => d.get(url)); }
-  async reload() { await this.on((d) => d.navigate().refresh()); }
-  async back() { await this.on((d) => d.navigate().back()); }
-  async url() { return this.on((d) => d.getCurrentUrl()); }
+  async goto(url) { await (await this.select()).get(url); }
+  async reload() { await (await this.select()).navigate().refresh(); }
+  async back() { await (await this.select()).navigate().back(); }
+  async url() { return (await this.select()).getCurrentUrl(); }
   async evaluate(fn, arg) {
-    const r = await this.on((d) => d.executeAsyncScript(evaluating(String(fn)), arg === undefined ? null : arg));
+    const r = await (await this.select()).executeAsyncScript(evaluating(String(fn)), arg === undefined ? null : arg);
     if (r.error) throw new Error(`in the page: ${r.error}`);
     return r.undefined ? undefined : r.value;
   }
   async tap(x, y) {
-    await this.on((d) =>
-      d.actions().move({ x: Math.round(x), y: Math.round(y), origin: Origin.VIEWPORT }).press().release().perform());
+    const d = await this.select();
+    await d.actions().move({ x: Math.round(x), y: Math.round(y), origin: Origin.VIEWPORT }).press().release().perform();
   }
   async key(name) {
     const k = { Escape: Key.ESCAPE, Enter: Key.ENTER }[name] || name;
-    await this.on((d) => d.actions().keyDown(k).keyUp(k).perform());
+    await (await this.select()).actions().keyDown(k).keyUp(k).perform();
   }
   // The window is the viewport plus what is left of MiniBrowser's chrome.
   // A resize lands a little after setRect answers.
