@@ -163,14 +163,7 @@ supervisor starts it again and it listens, the board read from PostgreSQL, after
 EOF
 )
 
+. bench/block.sh
+write_block host "$block" "$out"
 target=BENCHMARKS.md
-if grep -q '<!-- bench-host:begin' "$target" && grep -q '<!-- bench-host:end -->' "$target"; then
-  BLOCK="$block" awk '
-    /<!-- bench-host:begin/ { print ENVIRON["BLOCK"]; skip = 1; next }
-    /<!-- bench-host:end -->/ { skip = 0; next }
-    !skip' "$target" >"$out/BENCHMARKS.md"
-else
-  { cat "$target"; printf '\n%s\n' "$block"; } >"$out/BENCHMARKS.md"
-fi
-mv "$out/BENCHMARKS.md" "$target"
 echo "bench: hosted-stack results written to $target (raw output in $out/)"

@@ -205,14 +205,7 @@ ${seed_rows}
 EOF
 )
 
+. bench/block.sh
+write_block server "$block" "$out"
 target=BENCHMARKS.md
-if grep -q '<!-- bench-server:begin' "$target" && grep -q '<!-- bench-server:end -->' "$target"; then
-  BLOCK="$block" awk '
-    /<!-- bench-server:begin/ { print ENVIRON["BLOCK"]; skip = 1; next }
-    /<!-- bench-server:end -->/ { skip = 0; next }
-    !skip' "$target" >"$out/BENCHMARKS.md"
-else
-  { cat "$target"; printf '\n%s\n' "$block"; } >"$out/BENCHMARKS.md"
-fi
-mv "$out/BENCHMARKS.md" "$target"
 echo "bench: server results written to $target (raw output in $out/)"
