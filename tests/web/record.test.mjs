@@ -303,9 +303,21 @@ engines('record', (env) => {
     const a = await englishMenu(await env.open('?ads=ready'));
     const b = await waitingBeside(env, a);
     const c = await waitingBeside(env, a);
-    const click = (g) => g.tab.evaluate(() => document.querySelector('#popquiz-elsewhere button').click());
-    await Promise.all([click(b), click(c)]);
-    await sleep(1500);  // past any tab's wait for the one before it to stop
+    // Each page presses at one moment of the clock the pages share, so the
+    // presses race in the browser however the driver sends its commands (one
+    // WebKit session drives every window, and two of its commands sent at
+    // once may both land in the window selected last).
+    const at = Date.now() + 2000;
+    for (const g of [b, c]) {
+      await g.tab.evaluate((t) => {
+        setTimeout(() => {
+          const button = document.querySelector('#popquiz-elsewhere button');
+          window.popquizPressed = button ? (button.click(), 'pressed') : 'no button to press';
+        }, t - Date.now());
+      }, at);
+    }
+    await sleep(at - Date.now() + 1500);  // past any tab's wait for the one before it to stop
+    for (const g of [b, c]) assert.equal(await g.tab.evaluate(() => window.popquizPressed), 'pressed');
     const tabs = [a, b, c];
     const playing = [];
     for (const g of tabs) if ((await screen(g.tab, 'popquiz-elsewhere')) === null) playing.push(g);
