@@ -79,8 +79,23 @@ export class Game {
     return game;
   }
 
+  // A page's start is a download, a compile and a first frame: on a machine
+  // running three browsers' suites at once that can take many seconds, so
+  // the wait is long; when it runs out it says where the page was.
   async ready() {
-    await until('the first frame', () => this.tab.evaluate(() => !!(window.popquizFirstFrame && window.popquizTree)));
+    try {
+      await until('the first frame', () => this.tab.evaluate(() => !!(window.popquizFirstFrame && window.popquizTree)), 45000);
+    } catch (e) {
+      const where = await this.tab.evaluate(() => {
+        return {
+          visibility: document.visibilityState,
+          shown: Array.from(document.querySelectorAll('[id^="popquiz-"]'), (el) => el.id),
+          problems: window.popquizProblems || [],
+        };
+      }).catch((why) => ({ unreadable: String(why) }));
+      e.message += ` (the page: ${JSON.stringify(where)})`;
+      throw e;
+    }
   }
 
   async problems() {
